@@ -1,0 +1,123 @@
+// The emulated Z80 together with the memory it addresses: the register record, the lazily
+// evaluated flags, the biased 16 KB page tables, the frame loop and the ROM traps.
+// CSpectrumCore knows nothing of the Spectrum around it: the machine (core/machine) derives from
+// it and answers the virtual operations below (ports, paging, beeper, tape, frame boundary).
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+static_assert(std::endian::native == std::endian::little,
+              "register pairs address their single registers as the bytes of a little-endian word");
+
+namespace krovel {
+
+// A register pair: the low 16 bits of a 32-bit word, the low register (C, E, L) in the low byte.
+union RegPair {
+    uint32_t w;
+    struct {
+        uint8_t lo;
+        uint8_t hi;
+    } b;
+};
+
+// Raw values left by the last instruction that set each flag; F is composed from them on demand.
+struct FlagSet {
+    int32_t sign;       // S = bit 7
+    int32_t undoc;      // bits 5 and 3 of F
+    int32_t halfCarry;  // H = bit 4
+    int32_t zero;       // Z = 1 when this is 0
+    int32_t parity;     // P/V = 1 when nonzero
+    int32_t subtract;   // N = 1 when nonzero
+    int32_t carry;      // C = 1 when nonzero
+};
+
+class CSpectrumCore {
+public:
+    // Layout of the memory block: eight RAM banks, the junk page, the BASIC ROM, the editor ROM.
+    static constexpr uint32_t kBankSize = 0x4000;
+    static constexpr uint32_t kJunkOffset = 0x20000;
+    static constexpr uint32_t kBasicRomOffset = 0x24000;
+    static constexpr uint32_t kEditorRomOffset = 0x28000;
+    static constexpr uint32_t kMemorySize = 0x2C000;
+
+    CSpectrumCore();
+    virtual ~CSpectrumCore();
+    CSpectrumCore(const CSpectrumCore&) = delete;
+    CSpectrumCore& operator=(const CSpectrumCore&) = delete;
+
+    // --- virtual operations (the machine overrides them) ---
+    // 48K memory map reset, ResetRegisters(), IFF1 = IFF2 = 0, IM = 0. An override calls the base first.
+    virtual void Reset();
+    // Called by the tone trap only.
+    virtual void PlayTone(int frequencyHz, int durationMs);
+    // Called by every IN instruction with the full 16-bit port address.
+    virtual uint8_t ReadPort(uint16_t port);
+    // Called once at each frame boundary; returns the T-states that interrupt acceptance took.
+    virtual int EndOfFrame();
+
+    // --- operations the processor calls on the machine (empty here) ---
+    // A byte written to port 0x7FFD.
+    virtual void SetPaging(uint8_t value);
+    // A write to an even port while sound is enabled; tstate = frameLength + cycleCounter at the
+    // start of the writing instruction, level = value & 0x10.
+    virtual void BeeperEdge(int tstate, int level);
+    // The tape-load trap: 0 on success (DE = 0, IX advanced), nonzero on failure.
+    virtual int LoadTapeBlock(int expectedFlag, int address, int length);
+    // The memory map of reset: ROM page 0 (writes to the junk page), banks 5, 2, 0, mirrored
+    // entries, junk page filled with 0xFF, cycleCounter = -frameLength. The machine overrides it to
+    // also select the shown screen.
+    virtual void ResetMemoryMap();
+
+    // --- non-virtual operations ---
+    void InitProcessor(int clockKHz);
+    void ResetRegisters();
+    uint8_t GetF() const;
+    void SetF(uint8_t f);
+    void SwapFlags();  // EX AF,AF' on the flag sets only: flags <-> altFlags through swapFlags
+    void RunFrame();
+    int AcceptInterrupt();
+
+    // Points page (0..3) at the given 16 KB areas, biasing the pointers and writing the mirrored
+    // entries 4..7 with them.
+    void MapPage(int page, uint8_t* readArea, uint8_t* writeArea);
+
+    // Memory access through the page tables, with the page rule for 16-bit values.
+    uint8_t ReadByte(uint32_t address) const { return readPage[(address >> 14) & 7][address]; }
+    void WriteByte(uint32_t address, uint8_t value) { writePage[(address >> 14) & 7][address] = value; }
+    uint16_t ReadWord(uint32_t address) const;
+    void WriteWord(uint32_t address, uint16_t value);
+
+    // --- register record ---
+    uint8_t* readPage[8];   // biased: the byte of address a is readPage[a >> 14][a]
+    uint8_t* writePage[8];
+    RegPair HL, DE, BC;
+    RegPair indexReg;       // working copy of IX or IY during a DD/FD instruction
+    RegPair HL_, DE_, BC_;  // alternate set
+    uint8_t A;
+    RegPair IX, IY, SP, PC;
+    FlagSet flags;
+    FlagSet altFlags;
+    FlagSet swapFlags;
+    uint8_t A_;
+    int32_t parityTable[256];  // 1 when the byte has an even number of set bits
+    int32_t IFF1, IFF2, IM;
+    int32_t cycleCounter;      // negative while the frame runs
+    int32_t frameLength;       // 70000 at 3.5 MHz
+    int32_t rBase, rBit7;      // R as last written by LD R,A
+    int32_t I;
+    int32_t indexSelect;       // 0: indexReg came from IX, 1: from IY
+
+    // --- hardware members ---
+    uint8_t* ramBank[8];
+    uint8_t* editorRom;
+    uint8_t* basicRom;
+    uint8_t* screenBank;
+    uint8_t* lineTable[192];   // the 32 pixel bytes of each screen row in the shown bank
+    int32_t keyRows[8];        // bit clear = key down; row k answers address line 8 + k
+    int32_t paused;
+    int32_t soundEnabled;
+    uint8_t memory[kMemorySize];
+};
+
+}  // namespace krovel

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs with apt-get everything the builds, tests and programs need. Does nothing when all is there.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ make pkg-config
+  googletest libgtest-dev libgmock-dev libbenchmark-dev      # test and benchmark frameworks
+  libpng-dev libsndfile1-dev libcli11-dev                     # the headless runner: PNG, WAV, arguments
+  clang libclang-rt-14-dev                                    # fuzz targets (libFuzzer)
+  opense-basic                                                # default ROM images
+  mingw-w64 wine64 xvfb xauth imagemagick xdotool             # the Windows build and its test bench
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Sets up a Debian machine and runs every test: the native build, the same tests once more under
+# AddressSanitizer and UndefinedBehaviorSanitizer, short fuzzing runs, and the Windows build under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+jobs=$(nproc)
+
+bash scripts/deps.sh
+
+step() { echo; echo "==== $*"; }
+
+step "native build and tests"
+cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/native -j "$jobs"
+ctest --test-dir build/native --output-on-failure -j "$jobs"
+
+step "sanitizer build and tests (address, undefined)"
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKROVEL_SANITIZE=address,undefined \
+  -DKROVEL_BENCH=OFF >/dev/null
+cmake --build build/asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build/asan --output-on-failure -j "$jobs"
+
+if [ -f fuzz/CMakeLists.txt ]; then
+  step "fuzzing (bounded runs)"
+  bash scripts/fuzz.sh
+fi
+
+if [ -f platform/CMakeLists.txt ] && [ -f scripts/test-windows.sh ]; then
+  step "Windows build and tests under Wine"
+  bash scripts/test-windows.sh
+fi
+
+echo
+echo "all tests passed"
