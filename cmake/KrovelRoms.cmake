@@ -1,7 +1,7 @@
 # Default ROM images: the free replacement ROM of Debian's opense-basic package, under the
 # names the emulator looks for beside its program. A user may drop original images in their place.
-find_file(KROVEL_OPENSE_ROM opense.rom PATHS /usr/share/spectrum-roms NO_DEFAULT_PATH)
-find_file(KROVEL_OPENSE_STUB_ROM opense-stub.rom PATHS /usr/share/spectrum-roms NO_DEFAULT_PATH)
+find_file(KROVEL_OPENSE_ROM opense.rom PATHS /usr/share/spectrum-roms NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+find_file(KROVEL_OPENSE_STUB_ROM opense-stub.rom PATHS /usr/share/spectrum-roms NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 
 # krovel_copy_roms(DIR): put spectrum.rom, zx128_0.rom and zx128_1.rom into DIR at configure time.
 function(krovel_copy_roms dir)

@@ -9,6 +9,8 @@
 namespace krovel {
 
 class IFileSystem;
+class IWaveDevice;
+class CSpectrumMachine;
 
 // The 4-bit top-down bitmap the renderer draws into (a DIB section in the application).
 class IDisplaySurface {
@@ -20,6 +22,8 @@ public:
     virtual int Stride() const = 0;   // bytes from one row to the next
     // Shows rows [firstRow, lastRow] of the bitmap on the screen (direct drawing).
     virtual void Show(int firstRow, int lastRow) = 0;
+    // Asks the platform to repaint the display window later (drawing while paused).
+    virtual void Invalidate() {}
 };
 
 // Joystick and key options of the loaded file (stored per file by the application).
@@ -32,6 +36,10 @@ struct KeySettings {
     uint16_t cursorMap[4] = {0, 0, 0, 0}; // codes replacing Up, Down, Left, Right when the joystick is off
 };
 
+// Stretch flags of the display: bit 0 "Wider" (512 pixels), bit 1 "Higher" (384 rows).
+constexpr int kStretchWider = 1;
+constexpr int kStretchHigher = 2;
+
 class IMachineOwner {
 public:
     virtual ~IMachineOwner() = default;
@@ -43,13 +51,28 @@ public:
     virtual void ShowMessage(const std::wstring& title, const std::wstring& text) = 0;
     // The keyboard settings of the document.
     virtual KeySettings& Keys() = 0;
-    // The platform's modifier-key state at the time of the key event.
+    // The platform's modifier-key state at the time of the key event (held, not toggled).
     virtual bool IsShiftDown() = 0;
     virtual bool IsControlDown() = 0;
+    virtual bool IsCapsDown() { return false; }  // the Caps Lock key held
+    virtual bool IsAltDown() { return false; }
     // Posts the Pause command to the main frame.
     virtual void PostPauseCommand() = 0;
     // Where files are opened.
     virtual IFileSystem& Files() = 0;
+
+    // The machine links itself to its owner when it is constructed.
+    virtual void AttachMachine(CSpectrumMachine* /*machine*/) {}
+    // The document's stretch flags (kStretchWider, kStretchHigher).
+    virtual int StretchFlags() { return 0; }
+    // Recreates the display surface (and the key strip below it) for the stretch flags.
+    virtual void CreateDisplayWindows(int /*stretchFlags*/) {}
+    // Invalidates the whole owner window.
+    virtual void InvalidateWindow() {}
+    // Records the bitmap size in the document (done while rendering a paused picture).
+    virtual void SetBitmapSize(int /*width*/, int /*height*/) {}
+    // The wave-output device; null when the platform has none.
+    virtual IWaveDevice* WaveOutput() { return nullptr; }
 };
 
 }  // namespace krovel

@@ -2,6 +2,8 @@
 #include "core/machine/std_file_system.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace krovel {
 
@@ -103,12 +105,14 @@ std::unique_ptr<IFile> StdFileSystem::Open(const std::wstring& path, FileMode mo
 }
 
 bool StdFileSystem::Rename(const std::wstring& from, const std::wstring& to) {
+    // Replaces an existing target in one step on both platforms, so it is never lost on failure.
+    std::error_code error;
 #ifdef _WIN32
-    _wremove(to.c_str());
-    return _wrename(from.c_str(), to.c_str()) == 0;
+    std::filesystem::rename(std::filesystem::path(from), std::filesystem::path(to), error);
 #else
-    return std::rename(NarrowPath(from).c_str(), NarrowPath(to).c_str()) == 0;
+    std::filesystem::rename(NarrowPath(from), NarrowPath(to), error);
 #endif
+    return !error;
 }
 
 bool StdFileSystem::Remove(const std::wstring& path) {

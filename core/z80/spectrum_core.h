@@ -10,6 +10,13 @@
 static_assert(std::endian::native == std::endian::little,
               "register pairs address their single registers as the bytes of a little-endian word");
 
+// The instruction helpers must be inlined into the frame loop, however large it grows.
+#if defined(__GNUC__)
+#define KROVEL_Z80_INLINE [[gnu::always_inline]] inline
+#else
+#define KROVEL_Z80_INLINE inline
+#endif
+
 namespace krovel {
 
 // A register pair: the low 16 bits of a 32-bit word, the low register (C, E, L) in the low byte.
@@ -82,9 +89,10 @@ public:
     // entries 4..7 with them.
     void MapPage(int page, uint8_t* readArea, uint8_t* writeArea);
 
-    // Memory access through the page tables, with the page rule for 16-bit values.
-    uint8_t ReadByte(uint32_t address) const { return readPage[(address >> 14) & 7][address]; }
-    void WriteByte(uint32_t address, uint8_t value) { writePage[(address >> 14) & 7][address] = value; }
+    // Memory access through the page tables, with the page rule for 16-bit values. Addresses are
+    // taken modulo 0x10000 (ReadByte also accepts PC values up to 0x1FFFF through entries 4..7).
+    uint8_t ReadByte(uint32_t address) const { return readPage[(address >> 14) & 7][address & 0x1FFFF]; }
+    void WriteByte(uint32_t address, uint8_t value) { writePage[(address >> 14) & 3][address & 0xFFFF] = value; }
     uint16_t ReadWord(uint32_t address) const;
     void WriteWord(uint32_t address, uint16_t value);
 
@@ -118,6 +126,62 @@ public:
     int32_t paused;
     int32_t soundEnabled;
     uint8_t memory[kMemorySize];
+
+private:
+    // Helpers of the instruction set; defined inline in z80_alu.h and the prefix headers, which only
+    // the instruction loop includes, so that PC and the counter stay in its registers.
+    KROVEL_Z80_INLINE uint8_t Rd(uint16_t a) const { return readPage[a >> 14][a]; }
+    KROVEL_Z80_INLINE void Wr(uint16_t a, uint8_t v) { writePage[a >> 14][a] = v; }
+    KROVEL_Z80_INLINE uint16_t Rd16(uint16_t a) const { return Rd(a) | (Rd(uint16_t(a + 1)) << 8); }
+    KROVEL_Z80_INLINE void Wr16(uint16_t a, uint16_t v) { Wr(a, uint8_t(v)); Wr(uint16_t(a + 1), uint8_t(v >> 8)); }
+    // Fetches at PC, which may run up to 0x1FFFF (and a little past it within a frame).
+    KROVEL_Z80_INLINE uint8_t Fetch(uint32_t& pc) const { uint8_t v = readPage[(pc >> 14) & 7][pc & 0x1FFFF]; ++pc; return v; }
+    KROVEL_Z80_INLINE uint16_t Fetch16(uint32_t& pc) const { uint16_t lo = Fetch(pc); return uint16_t(lo | (Fetch(pc) << 8)); }
+    KROVEL_Z80_INLINE void Push(uint16_t v) { SP.w = (SP.w - 2) & 0xFFFF; Wr16(uint16_t(SP.w), v); }
+    KROVEL_Z80_INLINE uint16_t Pop() { uint16_t v = Rd16(uint16_t(SP.w)); SP.w = (SP.w + 2) & 0xFFFF; return v; }
+
+    KROVEL_Z80_INLINE void Add8(uint32_t n);
+    KROVEL_Z80_INLINE void Adc8(uint32_t n);
+    KROVEL_Z80_INLINE void Sub8(uint32_t n);
+    KROVEL_Z80_INLINE void Sbc8(uint32_t n);
+    KROVEL_Z80_INLINE void And8(uint32_t n);
+    KROVEL_Z80_INLINE void Xor8(uint32_t n);
+    KROVEL_Z80_INLINE void Or8(uint32_t n);
+    KROVEL_Z80_INLINE void Cp8(uint32_t n);
+    KROVEL_Z80_INLINE uint8_t Inc8(uint32_t v);
+    KROVEL_Z80_INLINE uint8_t Dec8(uint32_t v);
+    KROVEL_Z80_INLINE uint32_t Add16(uint32_t a, uint32_t b);
+    KROVEL_Z80_INLINE void Adc16(uint32_t n);
+    KROVEL_Z80_INLINE void Sbc16(uint32_t n);
+    KROVEL_Z80_INLINE uint8_t Rlc(uint32_t v);
+    KROVEL_Z80_INLINE uint8_t Rrc(uint32_t v);
+    KROVEL_Z80_INLINE uint8_t Rl(uint32_t v);
+    KROVEL_Z80_INLINE uint8_t Rr(uint32_t v);
+    KROVEL_Z80_INLINE uint8_t Sla(uint32_t v);
+    KROVEL_Z80_INLINE uint8_t Sra(uint32_t v);
+    KROVEL_Z80_INLINE uint8_t Sll(uint32_t v);
+    KROVEL_Z80_INLINE uint8_t Srl(uint32_t v);
+    KROVEL_Z80_INLINE uint8_t ShiftOp(int op, uint32_t v);  // op 0..7: RLC RRC RL RR SLA SRA SLL SRL
+    KROVEL_Z80_INLINE void Bit(int bit, uint32_t v);
+    KROVEL_Z80_INLINE void Daa();
+    KROVEL_Z80_INLINE void SetInFlags(uint8_t v);        // IN r,(C) and friends
+    KROVEL_Z80_INLINE void OutPort(uint16_t port, uint8_t value, uint32_t pc, int32_t cycStart);
+    KROVEL_Z80_INLINE uint8_t InPort(uint16_t port, uint32_t pc, int32_t cyc);
+
+    // The prefix groups, inlined into RunFrame; each adds the whole instruction's T-states.
+    KROVEL_Z80_INLINE void ExecCB(uint32_t& pc, int32_t& cyc);
+    KROVEL_Z80_INLINE void ExecED(uint32_t& pc, int32_t& cyc);
+    KROVEL_Z80_INLINE void ExecIndex(uint32_t& pc, int32_t& cyc);
+    KROVEL_Z80_INLINE void ExecIndexCB(uint32_t& pc, int32_t& cyc);
+
+    // The ROM traps of ED FF; they work on the record (PC and cycleCounter included).
+    void TapeLoadTrap();
+    void ToneTrap();
+    void KeyboardScanTrap();
+
+    // Consecutive non-trap ED FF opcodes executed at one counter value (they take no time).
+    int32_t zeroTimeAt_ = 1;
+    int32_t zeroTimeRun_ = 0;
 };
 
 }  // namespace krovel

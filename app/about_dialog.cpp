@@ -1,0 +1,1 @@
+// about_dialog.cpp: placeholder, being written by the dialogs helper.

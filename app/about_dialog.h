@@ -1,0 +1,1 @@
+// about_dialog.h: placeholder, being written by the dialogs helper.

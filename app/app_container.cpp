@@ -1,0 +1,342 @@
+// The emulator view: the machine's life (created with the view, brought up at the first update,
+// deleted with the view), the frame task, the wave device's done notices, and file opening.
+#include "app/app_container.h"
+
+#include "app/applicationwide_model.h"
+#include "app/key_strip.h"
+#include "app/peripheral.h"
+#include "app/resource.h"
+#include "app/spectrum_app.h"
+#include "app/splash_dialog.h"
+#include "core/machine/spectrum_machine.h"
+#include "framework/app_ui.h"
+#include "framework/settings_stream.h"
+
+IMPLEMENT_DYNCREATE(CAppContainer, CWindowContainer)
+
+BEGIN_MESSAGE_MAP(CAppContainer, CWindowContainer)
+    ON_MESSAGE(MM_WOM_DONE, OnWaveDone)
+    ON_WM_DESTROY()
+    ON_COMMAND(ID_LAYOUT_SINGLE, OnSingleLayout)
+    ON_COMMAND(ID_LAYOUT_SINGLE_ALT, OnSingleLayout)
+    ON_COMMAND(ID_SPECTRUM_PAUSE, OnPause)
+    ON_UPDATE_COMMAND_UI(ID_SPECTRUM_PAUSE, OnUpdatePause)
+    ON_UPDATE_COMMAND_UI(ID_OPEN_FILE, OnUpdateOpen)
+END_MESSAGE_MAP()
+
+CAppContainer::CAppContainer() = default;
+
+CAppContainer::~CAppContainer()
+{
+    DeleteMachine();
+}
+
+TApplicationwideModel* CAppContainer::Model() const
+{
+    return dynamic_cast<TApplicationwideModel*>(GetDocument());
+}
+
+BOOL CAppContainer::PreCreateWindow(CREATESTRUCTW& cs)
+{
+    cs.style |= WS_CLIPSIBLINGS;
+    cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, LoadCursorW(nullptr, IDC_ARROW),
+                                       static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    return CWindowContainer::PreCreateWindow(cs);
+}
+
+void CAppContainer::CreateContainedWindows(CFrameWnd* /*frame*/)
+{
+    auto* screen = new CPeripheral;
+    const CRect area = GetLayoutRect();
+    const LPCWSTR windowClass = AfxRegisterWndClass(CS_DBLCLKS, nullptr, nullptr, nullptr);
+    if (!screen->Create(windowClass, L"", 0x56000000, area, this, 0)) {
+        // A window that failed its creation has already been taken apart with its object.
+        if (CSpectrumApp* app = GetSpectrumApp()) {
+            app->ReportCheckpoint(3014);
+        }
+        AfxThrowMemoryException();
+    }
+    screenWindow = screen;
+    PlaceWindow(0, screen);
+    machine = new krovel::CSpectrumMachine(*screen);
+}
+
+void CAppContainer::OnInitialUpdate()
+{
+    // The frame's layout: the view goes below the bands.
+    if (auto* frame = dynamic_cast<CAppUI*>(GetParentFrame())) {
+        MoveWindow(frame->GetViewArea(), TRUE);
+    }
+    LoadRoms(true);
+    CWindowContainer::OnInitialUpdate();
+    if (CSpectrumApp* app = GetSpectrumApp()) {
+        frameTaskId = app->AddIdleTask(0, FrameTask, this);
+    }
+    CSplashDialog splash(GetTopLevelParent());
+    splash.DoModal();
+}
+
+void CAppContainer::OnUpdate(CView* /*sender*/, LPARAM /*hint*/, CObject* /*hintObject*/)
+{
+    auto* frame = dynamic_cast<CAppUI*>(GetParentFrame());
+    TApplicationwideModel* model = Model();
+    if (frame) {
+        MoveWindow(frame->GetViewArea(), TRUE);
+    }
+    if (model) {
+        SetLayoutMode(model->layoutMode);
+    }
+    if (!machine || !screenWindow) {
+        return;
+    }
+    machine->CloseSound();
+    machine->soundEnabled = 0;
+    if (model && model->soundOn && !machine->paused) {
+        if (machine->OpenSound(reinterpret_cast<uintptr_t>(m_hWnd))) {
+            machine->soundEnabled = 1;
+        } else {
+            model->soundOn = 0;
+        }
+    }
+    // The machine's display rebuild creates the display windows for the document's stretch flags.
+    machine->BuildDisplay();
+    CSpectrumApp* app = GetSpectrumApp();
+    if (app && !app->currentName.empty()) {
+        OpenFile(app->CurrentPath());
+    }
+    if (screenWindow->keyStrip) {
+        screenWindow->keyStrip->DrawSpeedKeys(screenWindow->Model() != nullptr);
+    }
+    if (frame) {
+        frame->m_bMayRelease = TRUE;
+    }
+}
+
+int CAppContainer::FrameTask(void* argument)
+{
+    auto* view = static_cast<CAppContainer*>(argument);
+    if (view->machine && !view->machine->paused) {
+        view->machine->RunFrame();
+    }
+    return 1;
+}
+
+LRESULT CAppContainer::OnWaveDone(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    if (machine) {
+        machine->BufferDone();
+    }
+    return 0;
+}
+
+void CAppContainer::SuspendEmulation(BOOL suspend)
+{
+    CSpectrumApp* app = GetSpectrumApp();
+    if (suspend) {
+        if (frameTaskId != 0 && app) {
+            app->RemoveIdleTask(frameTaskId);
+        }
+        frameTaskId = 0;
+    } else if (app && frameTaskId == 0) {
+        frameTaskId = app->AddIdleTask(0, FrameTask, this);
+    }
+    if (screenWindow) {
+        screenWindow->Suspend(suspend);
+    }
+}
+
+void CAppContainer::OnDestroy()
+{
+    // The machine goes before the windows it draws into and plays through.
+    DeleteMachine();
+    CWindowContainer::OnDestroy();
+}
+
+void CAppContainer::DeleteMachine()
+{
+    if (frameTaskId != 0) {
+        if (CSpectrumApp* app = GetSpectrumApp()) {
+            app->RemoveIdleTask(frameTaskId);
+        }
+        frameTaskId = 0;
+    }
+    if (machine) {
+        delete machine;
+        machine = nullptr;
+        if (screenWindow) {
+            screenWindow->machine = nullptr;
+        }
+    }
+}
+
+void CAppContainer::SaveState(SettingsStream& stream)
+{
+    stream.WriteText(lastFolder);
+    CWindowContainer::SaveState(stream);
+}
+
+void CAppContainer::LoadState(SettingsStream& stream)
+{
+    const std::wstring folder = stream.ReadText();
+    if (!folder.empty()) {
+        lastFolder = folder;
+    }
+    CWindowContainer::LoadState(stream);
+}
+
+void CAppContainer::OnActiveWindowChanged(int /*index*/, BOOL /*force*/) {}
+
+LRESULT CAppContainer::OnUnhandledKey(BOOL /*isChar*/, UINT /*key*/, UINT /*repeat*/, UINT /*flags*/)
+{
+    return 0;
+}
+
+void CAppContainer::SelectLayout(int mode)
+{
+    if (TApplicationwideModel* model = Model()) {
+        model->layoutMode = mode;
+    }
+    if (mode != 0) {
+        return;
+    }
+    SetSlotShown(0, TRUE);
+    ActivateWindow(0, FALSE);
+    if (auto* frame = dynamic_cast<CAppUI*>(GetParentFrame())) {
+        frame->OnBandHeightChange();
+    }
+}
+
+void CAppContainer::ComputeLayout()
+{
+    const CRect area = GetLayoutRect();
+    SetSlotRect(0, CRect(0, 0, area.Width(), area.Height()));
+}
+
+void CAppContainer::OnSingleLayout()
+{
+    SelectLayout(0);
+    RepositionWindows();
+}
+
+// ---- Pause ----
+
+void CAppContainer::TogglePause()
+{
+    if (!machine) {
+        return;
+    }
+    machine->paused = machine->paused ? 0 : 1;
+    if (screenWindow) {
+        screenWindow->Invalidate(TRUE);
+        screenWindow->UpdateWindow();
+    }
+}
+
+void CAppContainer::ForcePause()
+{
+    if (machine) {
+        machine->paused = 0;
+    }
+    TogglePause();
+}
+
+void CAppContainer::OnPause()
+{
+    TogglePause();
+}
+
+void CAppContainer::OnUpdatePause(CCmdUI* ui)
+{
+    ui->SetCheck(machine && machine->paused ? 1 : 0);
+}
+
+void CAppContainer::OnUpdateOpen(CCmdUI* /*ui*/) {}
+
+// ---- Files ----
+
+void CAppContainer::LoadRoms(bool is128K)
+{
+    if (machine) {
+        machine->LoadRoms(is128K, ProgramFolder());
+    }
+}
+
+void CAppContainer::OpenFile(const std::wstring& path)
+{
+    if (machine) {
+        krovel::OpenFile(*machine, *this, path);
+    }
+}
+
+std::wstring CAppContainer::ProgramFolder()
+{
+    TApplicationwideModel* model = Model();
+    if (!model) {
+        return L"";
+    }
+    return model->GetProgramFilePath(L"");
+}
+
+std::wstring CAppContainer::CurrentFileName()
+{
+    TApplicationwideModel* model = Model();
+    return model ? model->currentFileName : L"";
+}
+
+void CAppContainer::SetCurrentFileName(const std::wstring& name)
+{
+    if (TApplicationwideModel* model = Model()) {
+        model->currentFileName = name;
+    }
+}
+
+void CAppContainer::StoreFileSettings(const std::wstring& name)
+{
+    if (TApplicationwideModel* model = Model()) {
+        model->StoreFileSettings(name);
+    }
+}
+
+void CAppContainer::LoadFileSettings(const std::wstring& name)
+{
+    if (TApplicationwideModel* model = Model()) {
+        model->LoadFileSettings(name);
+    }
+}
+
+void CAppContainer::ClearKempstonFireKeys()
+{
+    if (TApplicationwideModel* model = Model()) {
+        model->AllowKempstonTab = 0;
+        model->iAllowKempstonEnter = 0;
+        model->iAllowKempstonSpace = 0;
+    }
+}
+
+void CAppContainer::ShowStatusText(const std::wstring& text)
+{
+    if (CAppUI* frame = GetMainFrame()) {
+        frame->ShowStatusText(text.c_str());
+    }
+}
+
+void CAppContainer::ShowErrorBox(int stringId, const std::wstring& /*text*/)
+{
+    if (TApplicationwideModel* model = Model()) {
+        model->ShowErrorMessage(static_cast<UINT>(stringId));
+    }
+}
+
+void CAppContainer::RedrawKeyStrip()
+{
+    if (screenWindow && screenWindow->keyStrip) {
+        screenWindow->keyStrip->DrawSpeedKeys(screenWindow->Model() != nullptr);
+    }
+}
+
+void CAppContainer::RecalcLayout()
+{
+    if (auto* frame = dynamic_cast<CAppUI*>(GetParentFrame())) {
+        frame->OnBandHeightChange();
+    }
+}

@@ -1,0 +1,88 @@
+// CAppContainer: the emulator view. It owns the machine, hosts the screen window, brings the
+// machine up at its first update (ROMs, sound, display, the start-up file), runs it from the
+// frame task, answers the wave device, and opens files for the machine.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "app/wave_out_device.h"
+#include "core/media/file_dispatch.h"
+#include "framework/window_container.h"
+
+namespace krovel {
+class CSpectrumMachine;
+}
+class CPeripheral;
+class TApplicationwideModel;
+
+class CAppContainer : public CWindowContainer, public krovel::IFileOpenView {
+    DECLARE_DYNCREATE(CAppContainer)
+public:
+    CAppContainer();
+    ~CAppContainer() override;
+
+    // ---- Attributes ----
+    CPeripheral* screenWindow = nullptr;
+    krovel::CSpectrumMachine* machine = nullptr;
+    std::wstring lastFolder;
+    std::wstring lastPath;
+    int frameTaskId = 0;
+
+    TApplicationwideModel* Model() const;
+    krovel::app::WaveOutDevice& Wave() { return wave; }
+
+    // ---- Operations ----
+    // The frame task: one emulated frame unless paused; always stays registered.
+    static int FrameTask(void* view);
+    // Opens path for the machine (recording, screen, tape or snapshot by its name).
+    void OpenFile(const std::wstring& path);
+    // The ROMs of the 128K (true) or 48K model from the program's folder.
+    void LoadRoms(bool is128K);
+    void TogglePause();
+    void ForcePause();
+
+    // ---- Overrides ----
+    BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+    void LoadState(SettingsStream& stream) override;
+    void SaveState(SettingsStream& stream) override;
+    void SuspendEmulation(BOOL suspend) override;
+    void OnActiveWindowChanged(int index, BOOL force) override;
+    void SelectLayout(int mode) override;
+    void ComputeLayout() override;
+    void CreateContainedWindows(CFrameWnd* frame) override;
+    LRESULT OnUnhandledKey(BOOL isChar, UINT key, UINT repeat, UINT flags) override;
+
+    // ---- krovel::IFileOpenView ----
+    std::wstring CurrentFileName() override;
+    void SetCurrentFileName(const std::wstring& name) override;
+    void StoreFileSettings(const std::wstring& name) override;
+    void LoadFileSettings(const std::wstring& name) override;
+    void ClearKempstonFireKeys() override;
+    void ShowStatusText(const std::wstring& text) override;
+    void ShowErrorBox(int stringId, const std::wstring& text) override;
+    void RedrawKeyStrip() override;
+    void RecalcLayout() override;
+    void SetLastFolder(const std::wstring& folder) override { lastFolder = folder; }
+    void SetLastFile(const std::wstring& path) override { lastPath = path; }
+    std::wstring ProgramFolder() override;
+
+protected:
+    LRESULT OnWaveDone(WPARAM wParam, LPARAM lParam);
+    void OnDestroy();
+    void OnSingleLayout();
+    void OnPause();
+    void OnUpdatePause(CCmdUI* ui);
+    void OnUpdateOpen(CCmdUI* ui);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void DeleteMachine();
+
+    krovel::app::WaveOutDevice wave;
+};

@@ -1,0 +1,47 @@
+// DisplayWindow: the child window of the screen window that shows the Spectrum picture. It holds
+// the 4-bit DIB section the machine renders into and copies it to the screen.
+#pragma once
+
+#include <windows.h>
+
+#include "app/dib_surface.h"
+#include "core/machine/machine_owner.h"
+#include "platform/classlib/classlib.h"
+
+class DisplayWindow : public CWnd, public krovel::IDisplaySurface {
+public:
+    DisplayWindow() = default;
+    ~DisplayWindow() override;
+
+    // A visible child with control identifier 1234 at (x, 0), width x height.
+    BOOL CreateDisplay(CWnd* parent, int x, int width, int height);
+
+    // Gives up the bitmap (release) or builds it again, white (not release).
+    void Suspend(BOOL release);
+    krovel::app::DibSurface& Surface() { return surface; }
+
+    // IDisplaySurface
+    uint8_t* Bits() override { return surface.Bits(); }
+    int Width() const override { return surface.Width(); }
+    int Height() const override { return surface.Height(); }
+    int Stride() const override { return surface.Stride(); }
+    void Show(int firstRow, int lastRow) override;
+    void Invalidate() override { CWnd::Invalidate(TRUE); }
+
+protected:
+    int OnCreate(LPCREATESTRUCTW cs);
+    void OnSize(UINT type, int cx, int cy);
+    void OnPaint();
+    BOOL OnEraseBkgnd(CDC* dc);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The bitmap at the client size; raises the out-of-memory exception when it cannot be made.
+    void CreateBitmap();
+    void ClearToWhite();
+
+    krovel::app::DibSurface surface;
+    int clientWidth = 0;
+    int clientHeight = 0;
+};

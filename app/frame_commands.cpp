@@ -1,0 +1,1 @@
+// frame_commands.cpp: placeholder, being written by the dialogs helper.

@@ -1,0 +1,1 @@
+// frame_commands.h: placeholder, being written by the dialogs helper.

@@ -1,0 +1,185 @@
+// The key strip: its picture (embossed labels on button-face keys) and the stylus handling that
+// presses and releases a key through the screen window's key handlers.
+#include "app/key_strip.h"
+
+#include "app/key_strip_layout.h"
+#include "app/peripheral.h"
+#include "app/resource.h"
+#include "framework/app_ui.h"
+
+using namespace krovel::app;
+
+BEGIN_MESSAGE_MAP(CKeyStrip, CWnd)
+    ON_WM_CREATE()
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+CKeyStrip::~CKeyStrip()
+{
+    if (surface) {
+        if (replacedBitmap) {
+            SelectObject(surface, replacedBitmap);
+        }
+        DeleteDC(surface);
+    }
+    if (bitmap) {
+        DeleteObject(bitmap);
+    }
+}
+
+BOOL CKeyStrip::CreateStrip(CWnd* parent, int x, int y, int height)
+{
+    const LPCWSTR windowClass = AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, nullptr, nullptr, nullptr);
+    return CreateEx(0, windowClass, L"", WS_CHILD, x, y, kKeyStripWidth, height, parent->GetSafeHwnd(),
+                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_KEY_STRIP)));
+}
+
+const uint16_t* CKeyStrip::SpeedKeys() const
+{
+    static const uint16_t digits[10] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', '0'};
+    const uint16_t* keys = owner ? owner->SpeedKeys() : nullptr;
+    return keys ? keys : digits;
+}
+
+HFONT CKeyStrip::CreateLabelFont() const
+{
+    LOGFONTW font{};
+    GetObjectW(GetStockObject(SYSTEM_FONT), sizeof font, &font);
+    font.lfHeight = 12;
+    font.lfWidth = 0;
+    font.lfWeight = FW_BOLD;
+    return CreateFontIndirectW(&font);
+}
+
+int CKeyStrip::OnCreate(LPCREATESTRUCTW cs)
+{
+    if (CWnd::OnCreate(cs) == -1) {
+        return -1;
+    }
+    CRect client;
+    GetClientRect(&client);
+    HDC windowDc = ::GetDC(m_hWnd);
+    surface = CreateCompatibleDC(windowDc);
+    if (surface) {
+        bitmap = CreateCompatibleBitmap(windowDc, client.Width(), client.Height());
+    }
+    ::ReleaseDC(m_hWnd, windowDc);
+    if (!surface || !bitmap) {
+        return -1;
+    }
+    replacedBitmap = SelectObject(surface, bitmap);
+    FillRect(surface, &client, GetSysColorBrush(COLOR_BTNFACE));
+    DrawSpeedKeys(owner && owner->Model() != nullptr);
+
+    HFONT font = CreateLabelFont();
+    HGDIOBJ oldFont = SelectObject(surface, font);
+    const COLORREF oldText = SetTextColor(surface, RGB(255, 255, 255));
+    const COLORREF oldBack = SetBkColor(surface, GetSysColor(COLOR_BTNFACE));
+    const int oldMode = SetBkMode(surface, TRANSPARENT);
+    for (int i = 0; i < kLargeKeyCount; ++i) {
+        const RECT r = LargeKey(i, PanelShift).rect;
+        CDC dc;
+        dc.Attach(surface);
+        dc.Draw3dRect(&r, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
+        dc.Detach();
+        DrawEmbossed(r, LargeKeyLabel(i));
+    }
+    SetBkMode(surface, oldMode);
+    SetBkColor(surface, oldBack);
+    SetTextColor(surface, oldText);
+    SelectObject(surface, oldFont);
+    DeleteObject(font);
+    return 0;
+}
+
+void CKeyStrip::DrawEmbossed(const RECT& rect, const wchar_t* label)
+{
+    RECT shadow = rect;
+    OffsetRect(&shadow, 1, 1);
+    const COLORREF old = SetTextColor(surface, RGB(255, 255, 255));
+    DrawTextW(surface, label, -1, &shadow, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    SetTextColor(surface, RGB(0, 0, 0));
+    RECT face = rect;
+    DrawTextW(surface, label, -1, &face, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    SetTextColor(surface, old);
+}
+
+void CKeyStrip::DrawSpeedKeys(BOOL withSettings)
+{
+    if (!surface) {
+        return;
+    }
+    static const uint16_t digits[10] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', '0'};
+    const uint16_t* keys = withSettings ? SpeedKeys() : digits;
+    HFONT font = CreateLabelFont();
+    HGDIOBJ oldFont = SelectObject(surface, font);
+    const int oldMode = SetBkMode(surface, TRANSPARENT);
+    CDC dc;
+    dc.Attach(surface);
+    // Positions 1 to 9, then 0.
+    for (int n = 0; n < 10; ++n) {
+        const int k = (n + 1) % 10 == 0 ? 9 : n;
+        RECT r = SmallKey(k, PanelShift, keys).rect;
+        dc.Draw3dRect(&r, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
+        RECT inner = r;
+        InflateRect(&inner, 0, -1);
+        InflateRect(&inner, -1, -1);
+        FillRect(surface, &inner, GetSysColorBrush(COLOR_BTNFACE));
+        const wchar_t label[2] = {static_cast<wchar_t>(keys[k]), 0};
+        DrawEmbossed(r, label);
+    }
+    dc.Detach();
+    SetBkMode(surface, oldMode);
+    SelectObject(surface, oldFont);
+    DeleteObject(font);
+    if (m_hWnd) {
+        CWnd::Invalidate(FALSE);
+    }
+}
+
+BOOL CKeyStrip::OnEraseBkgnd(CDC* /*dc*/)
+{
+    return TRUE;  // the paint copies the whole strip
+}
+
+void CKeyStrip::OnPaint()
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(m_hWnd, &ps);
+    const RECT& r = ps.rcPaint;
+    BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, surface, r.left, r.top, SRCCOPY);
+    if (pressed) {
+        InvertRect(dc, &pressedRect);
+    }
+    EndPaint(m_hWnd, &ps);
+}
+
+void CKeyStrip::OnLButtonDown(UINT /*flags*/, CPoint point)
+{
+    SetCapture();
+    pressed = true;
+    const StripKey key = KeyAt(point.x, point.y, PanelShift, SpeedKeys());
+    pressedRect = key.rect;
+    pressedCode = key.code;
+    if (owner) {
+        owner->KeyDown(static_cast<UINT>(pressedCode));
+    }
+    InvalidateRect(&pressedRect, TRUE);
+    Default();
+}
+
+void CKeyStrip::OnLButtonUp(UINT /*flags*/, CPoint /*point*/)
+{
+    ReleaseCapture();
+    if (pressed) {
+        InvalidateRect(&pressedRect, TRUE);
+        pressed = false;
+        if (owner) {
+            owner->KeyUp(static_cast<UINT>(pressedCode));
+        }
+    }
+    Default();
+}

@@ -1,0 +1,1 @@
+// machine_select_dialog.cpp: placeholder, being written by the dialogs helper.

@@ -1,0 +1,416 @@
+// The screen window: display and key-strip windows, the grey background, the paused picture with
+// its "Pause" notice, the keys, the speed and pan commands, and the machine's owner services.
+#include "app/peripheral.h"
+
+#include "app/app_container.h"
+#include "app/applicationwide_model.h"
+#include "app/display_window.h"
+#include "app/key_strip.h"
+#include "app/key_strip_layout.h"
+#include "app/refresh_steps.h"
+#include "app/resource.h"
+#include "core/machine/spectrum_machine.h"
+#include "core/machine/std_file_system.h"
+#include "framework/app_ui.h"
+
+IMPLEMENT_DYNCREATE(CPeripheral, CContainedWindow)
+
+BEGIN_MESSAGE_MAP(CPeripheral, CContainedWindow)
+    ON_WM_CREATE()
+    ON_WM_SIZE()
+    ON_WM_ERASEBKGND()
+    ON_WM_PAINT()
+    ON_WM_KEYDOWN()
+    ON_WM_KEYUP()
+    ON_COMMAND(ID_SPECTRUM_FASTER, OnFaster)
+    ON_COMMAND(ID_SPECTRUM_SLOWER, OnSlower)
+    ON_COMMAND(ID_PAN_LEFT, OnPanLeft)
+    ON_COMMAND(ID_PAN_RIGHT, OnPanRight)
+    ON_UPDATE_COMMAND_UI(ID_SPECTRUM_FASTER, OnUpdateFaster)
+    ON_UPDATE_COMMAND_UI(ID_SPECTRUM_SLOWER, OnUpdateSlower)
+    ON_UPDATE_COMMAND_UI(ID_PAN_LEFT, OnUpdatePanLeft)
+    ON_UPDATE_COMMAND_UI(ID_PAN_RIGHT, OnUpdatePanRight)
+END_MESSAGE_MAP()
+
+CPeripheral::CPeripheral() = default;
+
+CPeripheral::~CPeripheral()
+{
+    DestroyDisplayWindows();
+}
+
+TApplicationwideModel* CPeripheral::Model() const
+{
+    return dynamic_cast<TApplicationwideModel*>(GetModel());
+}
+
+const uint16_t* CPeripheral::SpeedKeys() const
+{
+    TApplicationwideModel* model = Model();
+    return model ? model->SpeedKey : nullptr;
+}
+
+// ---- Windows ----
+
+int CPeripheral::OnCreate(LPCREATESTRUCTW cs)
+{
+    if (CWnd::OnCreate(cs) == -1) {
+        return -1;
+    }
+    SetFont(100, L"Arial");
+    static const int sizes[4] = {80, 100, 120, 140};
+    SetZoomLevels(4, sizes);
+    CreateDisplayWindows(0);
+    return 0;
+}
+
+void CPeripheral::DestroyDisplayWindows()
+{
+    if (displayWindow) {
+        displayWindow->DestroyWindow();
+        delete displayWindow;
+        displayWindow = nullptr;
+    }
+    if (keyStrip) {
+        keyStrip->DestroyWindow();
+        delete keyStrip;
+        keyStrip = nullptr;
+    }
+}
+
+void CPeripheral::CreateDisplayWindows(int flags)
+{
+    DestroyDisplayWindows();
+    const int w = (flags & krovel::kStretchWider) ? 512 : 256;
+    const int h = (flags & krovel::kStretchHigher) ? 384 : 192;
+    CRect client;
+    GetClientRect(&client);
+    const int x = (client.Width() - w) >> 1;  // rounded towards minus infinity
+    displayOffset = x;
+    auto* display = new DisplayWindow;
+    if (!display->CreateDisplay(this, x, w, h)) {
+        delete display;
+        AfxThrowMemoryException();
+    }
+    displayWindow = display;
+    displayWindow->ShowWindow(SW_SHOW);
+    displayWindow->UpdateWindow();
+    CreateKeyStrip(client.left, client.top, client.right, client.bottom, h);
+}
+
+void CPeripheral::CreateKeyStrip(int left, int /*top*/, int right, int /*bottom*/, int screenHeight)
+{
+    if (keyStrip) {
+        keyStrip->DestroyWindow();
+        delete keyStrip;
+        keyStrip = nullptr;
+    }
+    auto* strip = new CKeyStrip(this);
+    const int x = ((right - left) - krovel::app::kKeyStripWidth) / 2;
+    if (!strip->CreateStrip(this, x, screenHeight, krovel::app::kKeyStripBaseHeight - PanelShift)) {
+        delete strip;
+        if (displayWindow) {
+            displayWindow->DestroyWindow();
+            delete displayWindow;
+            displayWindow = nullptr;
+        }
+        AfxThrowMemoryException();
+    }
+    keyStrip = strip;
+    keyStrip->ShowWindow(SW_SHOW);
+    keyStrip->UpdateWindow();
+}
+
+void CPeripheral::Suspend(BOOL release)
+{
+    if (displayWindow) {
+        displayWindow->Suspend(release);
+    }
+}
+
+void CPeripheral::OnSize(UINT /*type*/, int /*cx*/, int /*cy*/)
+{
+    Default();
+    if (Model()) {
+        if (machine) {
+            machine->MarkAllRowsDirty();
+        }
+        Invalidate(TRUE);
+    }
+}
+
+BOOL CPeripheral::OnEraseBkgnd(CDC* dc)
+{
+    RECT box;
+    dc->GetClipBox(&box);
+    dc->FillSolidRect(&box, RGB(128, 128, 128));
+    return TRUE;
+}
+
+void CPeripheral::OnPaint()
+{
+    PAINTSTRUCT ps;
+    BeginPaint(m_hWnd, &ps);
+    if (Model() && machine) {
+        if (!machine->paused) {
+            machine->MarkAllRowsDirty();
+        } else {
+            DrawPausedPicture();
+        }
+    }
+    EndPaint(m_hWnd, &ps);
+}
+
+void CPeripheral::DrawPausedPicture()
+{
+    TApplicationwideModel* model = Model();
+    if (!model || !machine) {
+        return;
+    }
+    model->bitmapWidth = 256 + ((model->stretchFlags & krovel::kStretchWider) ? 256 : 0);
+    model->bitmapHeight = 192 + ((model->stretchFlags & krovel::kStretchHigher) ? 192 : 0);
+    machine->MarkAllRowsDirty();
+    machine->RenderScreen(false);
+    if (!displayWindow || !displayWindow->Surface().IsValid()) {
+        return;
+    }
+    HDC dc = displayWindow->Surface().Dc();
+    CRect client;
+    displayWindow->GetClientRect(&client);
+    const int cx = client.Width() / 2;
+    const int cy = client.Height() / 2;
+    RECT box{cx - 40, cy - 15, cx + 40, cy + 15};
+    CDC surface;
+    surface.Attach(dc);
+    surface.FillSolidRect(&box, GetSysColor(COLOR_BTNFACE));
+    surface.Draw3dRect(&box, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
+    RECT inner = box;
+    InflateRect(&inner, -3, -3);
+    surface.Draw3dRect(&inner, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+
+    LOGFONTW logFont{};
+    GetObjectW(GetStockObject(SYSTEM_FONT), sizeof logFont, &logFont);
+    logFont.lfHeight = 32;
+    logFont.lfWidth = 0;
+    logFont.lfWeight = FW_BOLD;
+    HFONT font = CreateFontIndirectW(&logFont);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    const COLORREF oldColour = SetTextColor(dc, RGB(0, 0, 0));
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    const UINT format = DT_SINGLELINE | DT_CENTER | DT_VCENTER;
+    RECT text = box;
+    DrawTextW(dc, L"Pause", -1, &text, format);
+    SetTextColor(dc, RGB(255, 0, 0));
+    text = box;
+    OffsetRect(&text, -1, -1);
+    DrawTextW(dc, L"Pause", -1, &text, format);
+    SetBkMode(dc, oldMode);
+    SetTextColor(dc, oldColour);
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+    surface.Detach();
+    // The renderer writes the bits directly: GDI must have finished drawing first.
+    GdiFlush();
+    displayWindow->CWnd::Invalidate(TRUE);
+}
+
+// ---- Keys ----
+
+void CPeripheral::OnKeyDown(UINT key, UINT repeat, UINT flags)
+{
+    KeyDown(key, repeat, flags);
+}
+
+void CPeripheral::OnKeyUp(UINT key, UINT /*repeat*/, UINT /*flags*/)
+{
+    KeyUp(key);
+}
+
+void CPeripheral::KeyDown(UINT code, UINT repeat, UINT flags)
+{
+    if (machine) {
+        machine->OnKeyDown(static_cast<int>(code), static_cast<int>(repeat), static_cast<int>(flags));
+    }
+}
+
+void CPeripheral::KeyUp(UINT code)
+{
+    if (machine) {
+        machine->OnKeyUp(static_cast<int>(code));
+    }
+}
+
+// ---- Speed and pan commands ----
+
+void CPeripheral::AfterSpeedChange()
+{
+    if (machine && machine->paused) {
+        Invalidate(FALSE);
+    }
+}
+
+void CPeripheral::OnFaster()
+{
+    if (!machine) {
+        return;
+    }
+    machine->framesPerRefresh = krovel::app::FasterStep(machine->framesPerRefresh);
+    AfterSpeedChange();
+}
+
+void CPeripheral::OnSlower()
+{
+    if (!machine || machine->framesPerRefresh <= 1) {
+        if (machine) {
+            machine->framesPerRefresh = 1;
+        }
+        return;
+    }
+    machine->framesPerRefresh = krovel::app::SlowerStep(machine->framesPerRefresh);
+    AfterSpeedChange();
+}
+
+void CPeripheral::OnUpdateFaster(CCmdUI* ui)
+{
+    ui->Enable(machine && machine->framesPerRefresh < 50 && !machine->paused);
+}
+
+void CPeripheral::OnUpdateSlower(CCmdUI* ui)
+{
+    ui->Enable(machine && machine->framesPerRefresh >= 2 && !machine->paused);
+}
+
+int CPeripheral::PanExcess() const
+{
+    if (!displayWindow) {
+        return 0;
+    }
+    CRect picture, screen;
+    displayWindow->GetClientRect(&picture);
+    GetClientRect(&screen);
+    return picture.Width() - screen.Width();
+}
+
+void CPeripheral::Pan(int step)
+{
+    if (!displayWindow) {
+        return;
+    }
+    displayOffset += step;
+    CRect r;
+    displayWindow->GetWindowRect(&r);
+    ScreenToClient(&r);
+    displayWindow->MoveWindow(displayOffset, r.top, r.Width(), r.Height(), TRUE);
+    Invalidate(TRUE);
+    UpdateWindow();
+}
+
+void CPeripheral::OnPanLeft()
+{
+    Pan(-1);
+}
+
+void CPeripheral::OnPanRight()
+{
+    Pan(1);
+}
+
+void CPeripheral::OnUpdatePanLeft(CCmdUI* ui)
+{
+    const int excess = PanExcess();
+    ui->Enable(excess >= 1 && displayOffset != -excess);
+}
+
+void CPeripheral::OnUpdatePanRight(CCmdUI* ui)
+{
+    const int excess = PanExcess();
+    ui->Enable(excess >= 1 && displayOffset != 0);
+}
+
+// ---- Owner services for the machine ----
+
+krovel::IDisplaySurface* CPeripheral::Display()
+{
+    return displayWindow;
+}
+
+void CPeripheral::ShowMessage(const std::wstring& title, const std::wstring& text)
+{
+    // Marked as modal, so that a hibernation request cannot take the machine away under the box.
+    CAppUI* frame = GetMainFrame();
+    const BOOL wasModal = frame ? frame->m_bModalActive : FALSE;
+    if (frame) {
+        frame->m_bModalActive = TRUE;
+    }
+    ::MessageBoxW(m_hWnd, text.c_str(), title.c_str(), MB_OK);
+    if (frame) {
+        frame->m_bModalActive = wasModal;
+    }
+}
+
+krovel::KeySettings& CPeripheral::Keys()
+{
+    if (TApplicationwideModel* model = Model()) {
+        keys.allowKempston = model->AllowKempston != 0;
+        keys.allowKempstonArrowKeys = model->AllowKempstonArrowKeys != 0;
+        keys.allowKempstonTab = model->AllowKempstonTab != 0;
+        keys.allowKempstonEnter = model->iAllowKempstonEnter != 0;
+        keys.allowKempstonSpace = model->iAllowKempstonSpace != 0;
+        for (int i = 0; i < 4; ++i) {
+            keys.cursorMap[i] = model->CursorMap[i];
+        }
+    }
+    return keys;
+}
+
+bool CPeripheral::IsShiftDown()
+{
+    return GetKeyState(VK_SHIFT) < 0;
+}
+
+bool CPeripheral::IsControlDown()
+{
+    return GetKeyState(VK_CONTROL) < 0;
+}
+
+bool CPeripheral::IsCapsDown()
+{
+    return GetKeyState(VK_CAPITAL) < 0;
+}
+
+bool CPeripheral::IsAltDown()
+{
+    return GetKeyState(VK_MENU) < 0;
+}
+
+void CPeripheral::PostPauseCommand()
+{
+    if (CWnd* main = AfxGetMainWnd()) {
+        main->PostMessage(WM_COMMAND, ID_SPECTRUM_PAUSE, 0);
+    }
+}
+
+krovel::IFileSystem& CPeripheral::Files()
+{
+    return krovel::StdFileSystem::Instance();
+}
+
+int CPeripheral::StretchFlags()
+{
+    TApplicationwideModel* model = Model();
+    return model ? model->stretchFlags : 0;
+}
+
+void CPeripheral::SetBitmapSize(int width, int height)
+{
+    if (TApplicationwideModel* model = Model()) {
+        model->bitmapWidth = width;
+        model->bitmapHeight = height;
+    }
+}
+
+krovel::IWaveDevice* CPeripheral::WaveOutput()
+{
+    auto* view = dynamic_cast<CAppContainer*>(GetContainer());
+    return view ? &view->Wave() : nullptr;
+}

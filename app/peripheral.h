@@ -1,0 +1,94 @@
+// CPeripheral: the screen window of the emulator view. It carries the picture (DisplayWindow) and
+// the on-screen key strip, turns keys into Spectrum key presses, and is the owner the machine
+// talks to (joystick bits, display surface, message boxes, keyboard settings).
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "core/machine/machine_owner.h"
+#include "framework/contained_window.h"
+
+namespace krovel {
+class CSpectrumMachine;
+}
+class DisplayWindow;
+class CKeyStrip;
+class TApplicationwideModel;
+class CAppContainer;
+
+class CPeripheral : public CContainedWindow, public krovel::IMachineOwner {
+    DECLARE_DYNCREATE(CPeripheral)
+public:
+    CPeripheral();
+    ~CPeripheral() override;
+
+    // ---- Attributes ----
+    DisplayWindow* displayWindow = nullptr;   // child control 1234
+    CKeyStrip* keyStrip = nullptr;            // child control 1235
+    krovel::CSpectrumMachine* machine = nullptr;  // set by the machine's constructor
+    uint32_t kempstonBits = 0;
+    int32_t displayOffset = 0;                // x of the display window; negative when wider
+
+    // The document when the window has one.
+    TApplicationwideModel* Model() const;
+    // The document's speed keys, or null without a document.
+    const uint16_t* SpeedKeys() const;
+
+    // ---- Operations ----
+    // Rebuilds the key strip for the area (left, top, right, bottom) below a picture of screenHeight.
+    void CreateKeyStrip(int left, int top, int right, int bottom, int screenHeight);
+    // The key handlers of the machine (stylus taps on the key strip use them too).
+    void KeyDown(UINT code, UINT repeat = 1, UINT flags = 0);
+    void KeyUp(UINT code);
+    // Draws the paused picture with the "Pause" notice into the display window's bitmap.
+    void DrawPausedPicture();
+
+    // ---- krovel::IMachineOwner ----
+    uint32_t& KempstonBits() override { return kempstonBits; }
+    krovel::IDisplaySurface* Display() override;
+    void ShowMessage(const std::wstring& title, const std::wstring& text) override;
+    krovel::KeySettings& Keys() override;
+    bool IsShiftDown() override;
+    bool IsControlDown() override;
+    bool IsCapsDown() override;
+    bool IsAltDown() override;
+    void PostPauseCommand() override;
+    krovel::IFileSystem& Files() override;
+    void AttachMachine(krovel::CSpectrumMachine* m) override { machine = m; }
+    int StretchFlags() override;
+    void CreateDisplayWindows(int stretchFlags) override;
+    void InvalidateWindow() override { Invalidate(TRUE); }
+    void SetBitmapSize(int width, int height) override;
+    krovel::IWaveDevice* WaveOutput() override;
+
+    // ---- Overrides ----
+    void Suspend(BOOL release) override;
+
+protected:
+    int OnCreate(LPCREATESTRUCTW cs);
+    void OnSize(UINT type, int cx, int cy);
+    BOOL OnEraseBkgnd(CDC* dc);
+    void OnPaint();
+    void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    void OnKeyUp(UINT key, UINT repeat, UINT flags);
+    void OnFaster();
+    void OnSlower();
+    void OnPanLeft();
+    void OnPanRight();
+    void OnUpdateFaster(CCmdUI* ui);
+    void OnUpdateSlower(CCmdUI* ui);
+    void OnUpdatePanLeft(CCmdUI* ui);
+    void OnUpdatePanRight(CCmdUI* ui);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void DestroyDisplayWindows();
+    void Pan(int step);
+    int PanExcess() const;
+    void AfterSpeedChange();
+
+    krovel::KeySettings keys;
+};

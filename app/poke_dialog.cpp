@@ -1,0 +1,1 @@
+// poke_dialog.cpp: placeholder, being written by the dialogs helper.

@@ -1,0 +1,1 @@
+// poke_dialog.h: placeholder, being written by the dialogs helper.

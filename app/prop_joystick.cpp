@@ -1,0 +1,1 @@
+// prop_joystick.cpp: placeholder, being written by the dialogs helper.

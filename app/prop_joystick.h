@@ -1,0 +1,1 @@
+// prop_joystick.h: placeholder, being written by the dialogs helper.

@@ -1,0 +1,1 @@
+// prop_keys.cpp: placeholder, being written by the dialogs helper.

@@ -1,0 +1,1 @@
+// prop_keys.h: placeholder, being written by the dialogs helper.

@@ -1,0 +1,1 @@
+// prop_sheet.cpp: placeholder, being written by the dialogs helper.

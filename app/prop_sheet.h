@@ -1,0 +1,1 @@
+// prop_sheet.h: placeholder, being written by the dialogs helper.

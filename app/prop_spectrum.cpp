@@ -1,0 +1,1 @@
+// prop_spectrum.cpp: placeholder, being written by the dialogs helper.

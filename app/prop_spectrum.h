@@ -1,0 +1,1 @@
+// prop_spectrum.h: placeholder, being written by the dialogs helper.

@@ -1,0 +1,1 @@
+// real_speed.cpp: placeholder, being written by the dialogs helper.

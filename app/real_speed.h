@@ -1,0 +1,1 @@
+// real_speed.h: placeholder, being written by the dialogs helper.

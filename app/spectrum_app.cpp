@@ -1,0 +1,265 @@
+// The application object: its run loop with the idle tasks, start-up, the remembered last file,
+// and the reports of failures and of exceptions that escape a window procedure.
+#include "app/spectrum_app.h"
+
+#include <cwchar>
+
+#include "app/app_container.h"
+#include "app/applicationwide_model.h"
+#include "app/file_types.h"
+#include "app/resource.h"
+#include "app/single_instance.h"
+#include "app/spectrum_command_line_info.h"
+#include "app/startup_file.h"
+#include "app/this_application_ui.h"
+#include "framework/app_ui.h"
+
+namespace {
+
+constexpr const wchar_t* kRegistryKey = L"Veltrix.BV";
+constexpr const wchar_t* kFilesSection = L"Files";
+constexpr const wchar_t* kLastFileEntry = L"LastFile";
+constexpr const wchar_t* kHelpFile = L"\\Windows\\Krovel.htc";
+constexpr const wchar_t* kNoMemoryText =
+    L"Sorry, not enough program memory available.\nPlease consult your manual on how to make more memory available.";
+constexpr const wchar_t* kNoLocationText =
+    L"Cannot determine location of file.\nPlease re-install file and/or application.";
+
+[[noreturn]] void EndProgram(UINT exitCode)
+{
+    ExitProcess(exitCode);
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CSpectrumApp, CWinApp)
+    ON_COMMAND(ID_OPEN_FILE, OnFileOpen)
+END_MESSAGE_MAP()
+
+CSpectrumApp::CSpectrumApp() : CWinApp(krovel::app::kAppTitle)
+{
+    terminate = [](UINT code) { EndProgram(code); };
+}
+
+CSpectrumApp::~CSpectrumApp() = default;
+
+CSpectrumApp* GetSpectrumApp()
+{
+    return dynamic_cast<CSpectrumApp*>(AfxGetApp());
+}
+
+// ---- Run loop ----
+
+int CSpectrumApp::Run()
+{
+    if (!m_pMainWnd) {
+        PostQuitMessage(0);
+    }
+    bool idle = true;
+    LONG idleCount = 0;
+    MSG peek;
+    for (;;) {
+        while (idle && !PeekMessageW(&peek, nullptr, 0, 0, PM_NOREMOVE)) {
+            if (!OnIdle(idleCount++)) {
+                idle = false;
+            }
+        }
+        if (!idle && idleTasks.Count() > 0) {
+            if (idleTasks.RunFirstTask() != 0) {
+                // The null message keeps the loop turning: it does not end idle time, so the
+                // next turn comes straight back here after the waiting messages are handled.
+                PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
+                if (m_pMainWnd && m_pMainWnd->GetSafeHwnd()) {
+                    m_pMainWnd->UpdateWindow();
+                }
+            }
+        }
+        do {
+            if (!PumpMessage()) {
+                return ExitInstance();
+            }
+            if (m_msgCur.message != WM_NULL && IsIdleMessage(&m_msgCur)) {
+                idle = true;
+                idleCount = 0;
+            }
+        } while (PeekMessageW(&peek, nullptr, 0, 0, PM_NOREMOVE));
+    }
+}
+
+int CSpectrumApp::ExitInstance()
+{
+    idleTasks.FreeAll();
+    return CWinApp::ExitInstance();
+}
+
+// ---- Start-up ----
+
+BOOL CSpectrumApp::InitInstance()
+{
+    m_strHelpFilePath = kHelpFile;
+
+    instanceMessage = krovel::app::RegisterInstanceMessage();
+    foundWindow = krovel::app::FindRunningInstance(instanceMessage, kInstanceAnswer);
+    if (foundWindow) {
+        krovel::app::BringForward(foundWindow);
+        return FALSE;
+    }
+
+    SetRegistryKey(kRegistryKey);
+    krovel::app::RegisterFileTypes();
+
+    idleTasks.FreeAll();
+    templateResource = 100;
+    AddDocTemplate(new CSingleDocTemplate(static_cast<UINT>(templateResource),
+                                          const_cast<CRuntimeClass*>(RUNTIME_CLASS(TApplicationwideModel)),
+                                          const_cast<CRuntimeClass*>(RUNTIME_CLASS(CThisApplicationUi)),
+                                          const_cast<CRuntimeClass*>(RUNTIME_CLASS(CAppContainer))));
+
+    CSpectrumCommandLineInfo info;
+    ParseCommandLine(info);
+
+    krovel::app::CommandLineFile given;
+    given.open = info.m_nShellCommand == CCommandLineInfo::FileOpen;
+    given.quotedFound = info.quotedNameFound;
+    given.quotedName = info.quotedName;
+    given.fileName = info.m_strFileName;
+    std::wstring lastFile;
+    if (!given.open) {
+        ReadLastFile(lastFile);
+    }
+    if (!krovel::app::ChooseStartupFile(given, lastFile, currentFolder, currentName)) {
+        AfxMessageBox(kNoLocationText, MB_ICONSTOP);
+        return FALSE;
+    }
+
+    info.m_nShellCommand = CCommandLineInfo::FileNew;
+    info.m_strFileName.clear();
+    if (!ProcessShellCommand(info) || !m_pMainWnd) {
+        return FALSE;
+    }
+    if (auto* frame = dynamic_cast<CThisApplicationUi*>(m_pMainWnd)) {
+        // Twice: the bands may take another row at the new width.
+        frame->FitToPicture();
+        frame->FitToPicture();
+    }
+    m_pMainWnd->ShowWindow(SW_SHOW);
+    m_pMainWnd->UpdateWindow();
+    return TRUE;
+}
+
+// ---- Open ----
+
+void CSpectrumApp::OnFileOpen()
+{
+    CAppUI* frame = GetMainFrame();
+    auto* view = dynamic_cast<CAppContainer*>(GetMainView());
+    if (!frame || !GetActiveModel() || !view) {
+        CWinApp::OnFileOpen();
+        return;
+    }
+    view->ForcePause();
+    frame->m_bMayRelease = FALSE;
+    const std::wstring filter = AfxLoadString(IDS_OPEN_FILTER);
+    CFileDialog dialog(TRUE, nullptr, currentFolder.c_str(), 0x1804, filter.c_str(), m_pMainWnd);
+    const std::wstring startFolder = view->lastFolder.empty() ? L"\\My Documents" : view->lastFolder;
+    dialog.m_ofn.lpstrInitialDir = startFolder.c_str();
+    const BOOL modal = frame->m_bModalActive;
+    frame->m_bModalActive = TRUE;
+    const INT_PTR result = dialog.DoModal();
+    frame->m_bModalActive = modal;
+    if (result == IDOK) {
+        const std::wstring path = dialog.GetPathName();
+        view->OpenFile(path);
+        const size_t slash = path.rfind(L'\\');
+        if (slash != std::wstring::npos) {
+            currentFolder = path.substr(0, slash + 1);
+            currentName = dialog.GetFileName();
+            RememberCurrentFile();
+            if (TApplicationwideModel* model = view->Model()) {
+                model->folderCopy = currentFolder;
+            }
+        }
+    }
+    frame->m_bMayRelease = TRUE;
+}
+
+// ---- Current file ----
+
+bool CSpectrumApp::ReadLastFile(std::wstring& path)
+{
+    path = GetProfileString(kFilesSection, kLastFileEntry, L"");
+    return !path.empty();
+}
+
+void CSpectrumApp::RememberCurrentFile()
+{
+    if (!currentFolder.empty()) {
+        const std::wstring path = currentFolder + currentName;
+        WriteProfileString(kFilesSection, kLastFileEntry, path.c_str());
+    } else {
+        WriteProfileString(kFilesSection, kLastFileEntry, nullptr);
+    }
+}
+
+std::wstring CSpectrumApp::CurrentPath() const
+{
+    if (currentName.empty()) {
+        return L"";
+    }
+    std::wstring path = currentFolder;
+    if (!path.empty() && path.back() != L'\\') {
+        path += L'\\';
+    }
+    return path + currentName;
+}
+
+// ---- Failures ----
+
+void CSpectrumApp::ReportCheckpoint(int code)
+{
+    checkpointCode = code;
+    if (code < 1999) {
+        AfxMessageBox(kNoMemoryText, MB_OK);
+    }
+}
+
+int CSpectrumApp::DoMessageBox(const wchar_t* prompt, UINT type, UINT /*helpId*/)
+{
+    CAppUI* frame = GetMainFrame();
+    // A box opened from a modal dialog must leave the dialog's mark set when it closes.
+    const BOOL wasModal = frame ? frame->m_bModalActive : FALSE;
+    if (frame) {
+        frame->m_bModalActive = TRUE;
+    }
+    const int result = MessageBoxW(AfxSafeHwnd(m_pMainWnd), prompt ? prompt : L"", krovel::app::kAppTitle, type);
+    if (frame) {
+        frame->m_bModalActive = wasModal;
+    }
+    return result;
+}
+
+std::wstring InternalErrorText(const std::wstring& description, int checkpointCode)
+{
+    const std::wstring text = description.substr(0, 127);
+    if (checkpointCode == 0) {
+        return text;
+    }
+    return text + L" [" + std::to_wstring(checkpointCode) + L"]";
+}
+
+LRESULT CSpectrumApp::ProcessWndProcException(CException* e, const MSG* msg)
+{
+    if (msg && msg->message == WM_PAINT) {
+        checkpointCode = 0;
+        return CWinApp::ProcessWndProcException(e, msg);
+    }
+    if (e->IsKindOf(RUNTIME_CLASS(CMemoryException))) {
+        const std::wstring text = InternalErrorText(e->GetDescription(), checkpointCode);
+        MessageBoxW(nullptr, text.c_str(), kTextInternalFailure, MB_OK | MB_ICONWARNING);
+    } else if (!e->IsKindOf(RUNTIME_CLASS(CUserException))) {
+        const std::wstring text = InternalErrorText(e->GetDescription(), checkpointCode);
+        MessageBoxW(nullptr, text.c_str(), kTextInternalFailure, MB_OK | MB_ICONSTOP);
+    }
+    terminate(3);
+    return 0;
+}

@@ -1,0 +1,67 @@
+// CSpectrumApp: the emulator's application object. Its own run loop runs the idle tasks (the
+// frame task of the view) between window messages; its start-up refuses a second instance,
+// registers the file types, creates document, frame and view and picks the file to open first.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "app/idle_task_table.h"
+#include "platform/classlib/classlib.h"
+
+class CSpectrumApp : public CWinApp {
+public:
+    CSpectrumApp();
+    ~CSpectrumApp() override;
+
+    // ---- Attributes ----
+    UINT instanceMessage = 0;
+    HWND foundWindow = nullptr;
+    std::wstring currentFolder;  // with a trailing backslash
+    std::wstring currentName;    // without folder
+    int templateResource = 100;
+    int checkpointCode = 0;
+    krovel::app::IdleTaskTable idleTasks;
+
+    // ---- Idle tasks ----
+    int AddIdleTask(int threshold, int (*callback)(void*), void* argument)
+    {
+        return idleTasks.AddIdleTask(threshold, callback, argument);
+    }
+    void RemoveIdleTask(int id) { idleTasks.RemoveIdleTask(id); }
+    int RunIdleTasks(int level, int whenEmpty) { return idleTasks.RunIdleTasks(level, whenEmpty); }
+
+    // ---- Current file ----
+    // The remembered path ("LastFile" of section "Files"); false when there is none.
+    bool ReadLastFile(std::wstring& path);
+    // Writes the current file as "LastFile", or deletes that value when there is no current folder.
+    void RememberCurrentFile();
+    // Folder and name joined as the view opens them ("" when there is no current name).
+    std::wstring CurrentPath() const;
+
+    // ---- Failures ----
+    // Records code; below 1999 also tells the user that memory ran out.
+    void ReportCheckpoint(int code);
+
+    // ---- Overrides ----
+    BOOL InitInstance() override;
+    int Run() override;
+    int ExitInstance() override;
+    int DoMessageBox(const wchar_t* prompt, UINT type, UINT helpId) override;
+    LRESULT ProcessWndProcException(CException* e, const MSG* msg) override;
+
+    // How ProcessWndProcException ends the program (tests replace it to keep running).
+    void (*terminate)(UINT exitCode) = nullptr;
+
+protected:
+    void OnFileOpen();
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// The application object, or null.
+CSpectrumApp* GetSpectrumApp();
+
+// The text ProcessWndProcException shows for an exception description and a checkpoint code.
+std::wstring InternalErrorText(const std::wstring& description, int checkpointCode);

@@ -1,0 +1,74 @@
+// The emulator's main frame: the framework's hooks answered for the emulator's view.
+#include "app/this_application_ui.h"
+
+#include "app/app_container.h"
+#include "app/peripheral.h"
+#include "app/spectrum_app.h"
+#include "platform/handheld/handheld.h"
+
+IMPLEMENT_DYNCREATE(CThisApplicationUi, CAppUI)
+
+BEGIN_MESSAGE_MAP(CThisApplicationUi, CAppUI)
+END_MESSAGE_MAP()
+
+CContainedWindow* CThisApplicationUi::GetScreenWindow(CWindowContainer* view)
+{
+    auto* container = dynamic_cast<CAppContainer*>(view);
+    return container ? container->screenWindow : nullptr;
+}
+
+void CThisApplicationUi::PlaceKeyStrip(CContainedWindow* screen, int left, int top, int right, int bottom,
+                                       int screenHeight)
+{
+    if (auto* peripheral = dynamic_cast<CPeripheral*>(screen)) {
+        peripheral->CreateKeyStrip(left, top, right, bottom, screenHeight);
+    }
+}
+
+void CThisApplicationUi::RememberCurrentFile()
+{
+    if (CSpectrumApp* app = GetSpectrumApp()) {
+        app->RememberCurrentFile();
+    }
+}
+
+void CThisApplicationUi::ReportCheckpoint(int code)
+{
+    if (CSpectrumApp* app = GetSpectrumApp()) {
+        app->ReportCheckpoint(code);
+    }
+}
+
+UINT CThisApplicationUi::GetInstanceMessage() const
+{
+    CSpectrumApp* app = GetSpectrumApp();
+    return app ? app->instanceMessage : 0;
+}
+
+BOOL CThisApplicationUi::PreCreateWindow(CREATESTRUCTW& cs)
+{
+    // The title stays "Spectrum": a second instance finds the running one by it.
+    cs.style &= ~FWS_ADDTOTITLE;
+    m_bAddToTitle = FALSE;
+    // Sized before the view exists, so the picture is laid out for this width from the start;
+    // FitToPicture corrects the height once the bands know theirs.
+    RECT want{0, 0, kClientWidth, COMMANDBANDS_ROW_HEIGHT + kPictureAndStripHeight};
+    AdjustWindowRectEx(&want, cs.style ? cs.style : WS_OVERLAPPEDWINDOW, FALSE, cs.dwExStyle);
+    cs.cx = want.right - want.left;
+    cs.cy = want.bottom - want.top;
+    return CAppUI::PreCreateWindow(cs);
+}
+
+void CThisApplicationUi::FitToPicture()
+{
+    if (!m_hWnd) {
+        return;
+    }
+    CRect client;
+    GetClientRect(&client);
+    const CRect view = GetViewArea();
+    RECT want{0, 0, kClientWidth, (view.top - client.top) + kPictureAndStripHeight};
+    AdjustWindowRectEx(&want, GetStyle(), ::GetMenu(m_hWnd) != nullptr, GetExStyle());
+    SetWindowPos(nullptr, 0, 0, want.right - want.left, want.bottom - want.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}

@@ -1,0 +1,97 @@
+// The emulated ZX Spectrum 48K/128K around the processor: the memory map with its 128K paging and
+// ROM slots, the ULA and Kempston ports, the work at each frame boundary, reset, and the hardware
+// the owner window drives (keyboard matrix, display, beeper, tape, input replay).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/machine/beeper_sound.h"
+#include "core/machine/input_replay.h"
+#include "core/machine/keyboard_matrix.h"
+#include "core/machine/machine_owner.h"
+#include "core/machine/screen_renderer.h"
+#include "core/machine/tape_reader.h"
+#include "core/z80/spectrum_core.h"
+
+namespace krovel {
+
+class IFile;
+
+class CSpectrumMachine : public CSpectrumCore {
+public:
+    explicit CSpectrumMachine(IMachineOwner& owner);
+    ~CSpectrumMachine() override;
+
+    // --- memory map and ports ---
+    void Reset() override;
+    void PlayTone(int frequencyHz, int durationMs) override;
+    uint8_t ReadPort(uint16_t port) override;
+    int EndOfFrame() override;
+    void SetPaging(uint8_t value) override;
+    void BeeperEdge(int tstate, int level) override;
+    int LoadTapeBlock(int expectedFlag, int address, int length) override;
+    void ResetMemoryMap() override;
+    // bank is ramBank[5] or ramBank[7]: makes it the shown screen.
+    void SelectScreen(uint8_t* bank);
+    // All RAM banks to 0, then Reset().
+    void ClearMemoryAndReset();
+    // keyRows all 0xFF, the owner's joystick bits 0.
+    void ReleaseAllKeys();
+
+    // --- keyboard (the owner's key handlers forward to these) ---
+    // The matrix translation of a host key; 1 when the code was handled.
+    int KeyEvent(bool down, int code);
+    void OnKeyDown(int code, int repeat = 1, int flags = 0);
+    void OnKeyUp(int code);
+    // Types LOAD "" and ENTER into the waiting BASIC command line, running 26 frames.
+    void TypeLoadCommand();
+    // After a keyword key was typed: whether the edit line starts with that letter instead of a token.
+    bool TypedLetterInsteadOfKeyword(int letter) const;
+    void PressKey(SpectrumKey key) { keyRows[key.row] &= ~(1 << key.bit); }
+    void ReleaseKey(SpectrumKey key) { keyRows[key.row] |= 1 << key.bit; }
+    bool IsKeyDown(SpectrumKey key) const { return (keyRows[key.row] & (1 << key.bit)) == 0; }
+
+    // --- display ---
+    // Draws the changed rows; direct: show the bitmap now, else invalidate the display window.
+    void RenderScreen(bool direct);
+    void MarkAllRowsDirty() { display.MarkAllRowsDirty(); }
+    void FlashTick();
+    // After a change of the stretch settings and at start-up: new surface, new lookup, all rows.
+    void BuildDisplay();
+    // The shown picture as 256 x 192 RGB triplets (empty without a display surface).
+    std::vector<uint8_t> ScreenRgb();
+
+    // --- sound ---
+    int OpenSound(uintptr_t window);  // through the owner's wave device
+    void CloseSound();
+    void FlushFrame() { beeper.FlushFrame(); }
+    void BufferDone() { beeper.BufferDone(); }
+
+    // --- input replay ---
+    bool LoadRecording(const std::wstring& path);
+    uint8_t ReplayRead(int position);
+    void DiscardRecording();
+
+    // --- media files (implemented with the file readers in core/media) ---
+    bool LoadRom(uint8_t* slot, const std::wstring& path);
+    void LoadRoms(bool is128K, const std::wstring& programFolder);
+    void LoadSnapshot(const std::wstring& path);
+    bool LoadSna(IFile& file);
+    bool WriteSna(const std::wstring& path);
+    bool LoadZ80(IFile& file, int64_t size);
+
+    // --- machine members ---
+    IMachineOwner& owner;
+    int32_t framesPerRefresh = 6;  // render on every n-th frame, 1..50
+    int32_t frameCount = 0;        // frames ended since the last reset
+    int32_t is48K = 0;             // 1 = 48K, 0 = 128K
+    ScreenRenderer display;        // rowClean, rowOfOffset, pixelLookup, shownScreen, flashPhase
+    BeeperSound beeper;
+    InputReplay replay;
+    std::unique_ptr<TapeReader> tapeReader;  // created by the first ROM load
+};
+
+}  // namespace krovel

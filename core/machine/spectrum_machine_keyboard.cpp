@@ -1,0 +1,216 @@
+// Host keys to the Spectrum keyboard matrix and the Kempston joystick bits, the pause rule of the
+// key-down handler, and the typing of the tape-loading command.
+#include "core/machine/spectrum_machine.h"
+
+namespace krovel {
+
+namespace {
+using namespace zxkey;
+
+// Shift + digit (Ctrl not held), each with SYMBOL SHIFT: the symbols a UK keyboard prints over
+// its digits, ) ! " pound $ % ^ & * (, where the Spectrum has them.
+constexpr SpectrumKey kShiftedDigit[10] = {
+    /* 0 */ K9, /* 1 */ K1, /* 2 */ P, /* 3 */ X, /* 4 */ K4,
+    /* 5 */ K5, /* 6 */ H,  /* 7 */ K6, /* 8 */ B, /* 9 */ K8,
+};
+// Ctrl + digit (Shift not held), each with SYMBOL SHIFT.
+constexpr SpectrumKey kControlDigit[10] = {
+    /* 0 */ F, /* 1 */ K0, /* 2 */ K3, /* 3 */ K7, /* 4 */ K2,
+    /* 5 */ R, /* 6 */ T,  /* 7 */ Y,  /* 8 */ U,  /* 9 */ F,
+};
+
+// Spectrum cursor keys of the host arrows: Left 5, Up 7, Right 8, Down 6.
+SpectrumKey ArrowKey(int code) {
+    switch (code) {
+    case vk::Left: return K5;
+    case vk::Up: return K7;
+    case vk::Right: return K8;
+    default: return K6;
+    }
+}
+
+// The joystick bit an arrow moves.
+uint32_t ArrowBit(int code) {
+    switch (code) {
+    case vk::Left: return kKempstonLeft;
+    case vk::Up: return kKempstonUp;
+    case vk::Right: return kKempstonRight;
+    default: return kKempstonDown;
+    }
+}
+
+bool IsArrow(int code) { return code >= vk::Left && code <= vk::Down; }
+bool IsDigit(int code) { return code >= vk::Digit0 && code <= vk::Digit9; }
+}  // namespace
+
+int CSpectrumMachine::KeyEvent(bool down, int code) {
+    const bool caps = owner.IsCapsDown();
+    const bool ctrl = owner.IsControlDown();
+    const bool shift = owner.IsShiftDown();
+    const KeySettings& keys = owner.Keys();
+
+    if (!keys.allowKempston && IsArrow(code)) {
+        // CursorMap0..3 replace Up, Down, Left, Right.
+        static constexpr int kMapSlot[4] = {/* Left */ 2, /* Up */ 0, /* Right */ 3, /* Down */ 1};
+        code = keys.cursorMap[kMapSlot[code - vk::Left]];
+    }
+
+    bool capsShift = caps;
+    bool symShift = ctrl;
+    bool hasKey = false;
+    SpectrumKey key{};
+    auto set = [&](SpectrumKey k) {
+        key = k;
+        hasKey = true;
+    };
+
+    if (code == vk::Escape) {
+        return 0;
+    } else if (code == vk::Space) {
+        if (!(keys.allowKempston && keys.allowKempstonSpace)) {
+            set(Space);
+            capsShift = shift;
+        }
+    } else if (IsArrow(code)) {
+        if (!(keys.allowKempston && keys.allowKempstonArrowKeys)) {
+            set(ArrowKey(code));
+            capsShift = shift;
+        }
+    } else if (IsDigit(code) && shift && !ctrl) {
+        set(kShiftedDigit[code - vk::Digit0]);
+        symShift = true;
+    } else if (IsDigit(code) && ctrl && !shift) {
+        set(kControlDigit[code - vk::Digit0]);
+    } else if (code == vk::Back) {
+        set(K0);
+        capsShift = true;
+    } else if (code == vk::Tab) {
+        if (!(keys.allowKempston && keys.allowKempstonTab)) {
+            capsShift = true;
+            symShift = true;
+        }
+    } else if (code == vk::Return) {
+        if (!(keys.allowKempston && keys.allowKempstonEnter)) {
+            set(Enter);
+        }
+    } else if (code == vk::Delete) {
+        if (shift) {
+            set(C);
+            symShift = true;
+        } else if (ctrl) {
+            return 0;
+        } else {
+            set(M);
+            symShift = true;
+        }
+    } else if (IsDigit(code)) {
+        set(DigitKey(code - vk::Digit0));
+        symShift = shift;
+    } else if (code >= vk::LetterA && code <= vk::LetterZ) {
+        set(LetterKey(code - vk::LetterA));
+        capsShift = shift;
+    } else {
+        return 0;
+    }
+
+    if (hasKey) {
+        down ? PressKey(key) : ReleaseKey(key);
+    }
+    (symShift && down) ? PressKey(SymbolShift) : ReleaseKey(SymbolShift);
+    (capsShift && down) ? PressKey(CapsShift) : ReleaseKey(CapsShift);
+    return 1;
+}
+
+void CSpectrumMachine::OnKeyDown(int code, int /*repeat*/, int /*flags*/) {
+    if (paused && !IsNonCharacterKey(code)) {
+        // A character key ends the pause, unless a modifier is held; the key itself is swallowed.
+        if (!(owner.IsControlDown() || owner.IsCapsDown() || owner.IsAltDown() || owner.IsShiftDown())) {
+            owner.PostPauseCommand();
+        }
+        return;
+    }
+    KeyEvent(true, code);
+    const KeySettings& keys = owner.Keys();
+    uint32_t& bits = owner.KempstonBits();
+    if (!keys.allowKempston) {
+        bits = 0;
+        return;
+    }
+    // The code as delivered, not its CursorMap replacement.
+    if (IsArrow(code)) {
+        if (keys.allowKempstonArrowKeys) {
+            bits |= ArrowBit(code);
+        }
+    } else if ((code == vk::Tab && keys.allowKempstonTab) ||
+               (code == vk::Return && keys.allowKempstonEnter) ||
+               (code == vk::Space && keys.allowKempstonSpace)) {
+        bits |= kKempstonFire;
+    }
+}
+
+void CSpectrumMachine::OnKeyUp(int code) {
+    KeyEvent(false, code);
+    if (!owner.Keys().allowKempston) {
+        return;
+    }
+    // Releases do not look at the per-key options.
+    uint32_t& bits = owner.KempstonBits();
+    if (IsArrow(code)) {
+        bits &= ~ArrowBit(code);
+    } else if (code == vk::Tab || code == vk::Return || code == vk::Space) {
+        bits &= ~kKempstonFire;
+    }
+}
+
+bool CSpectrumMachine::TypedLetterInsteadOfKeyword(int letter) const {
+    // E_LINE, the system variable at 0x5C59, points at the line being edited.
+    const uint16_t editLine = ReadWord(0x5C59);
+    const uint8_t first = ReadByte(editLine);
+    return first == letter || first == (letter | 0x20);
+}
+
+void CSpectrumMachine::TypeLoadCommand() {
+    auto frames = [this](int n) {
+        for (int i = 0; i < n; ++i) {
+            RunFrame();
+        }
+    };
+    auto tap = [&](int code) {
+        OnKeyDown(code);
+        frames(2);
+        OnKeyUp(code);
+        frames(2);
+    };
+    // J in keyword mode gives LOAD.
+    tap('J');
+    // A BASIC that takes keywords spelt out (as the free replacement ROM does) has put the letter J
+    // into the edit line instead of the LOAD token: rub it out and spell the keyword.
+    if (TypedLetterInsteadOfKeyword('J')) {
+        PressKey(CapsShift);  // CAPS SHIFT + 0 is DELETE
+        PressKey(K0);
+        frames(2);
+        ReleaseKey(K0);
+        ReleaseKey(CapsShift);
+        frames(2);
+        for (int letter : {'L', 'O', 'A', 'D'}) tap(letter);
+    }
+    // Two quote characters: SYMBOL SHIFT + P, straight in the matrix.
+    for (int quote = 0; quote < 2; ++quote) {
+        PressKey(P);
+        PressKey(SymbolShift);
+        frames(2);
+        ReleaseKey(CapsShift);
+        frames(2);
+        ReleaseKey(P);
+        ReleaseKey(SymbolShift);
+        frames(2);
+        ReleaseKey(CapsShift);
+        frames(2);
+    }
+    OnKeyDown(vk::Return);
+    frames(3);
+    OnKeyUp(vk::Return);
+    frames(3);
+}
+
+}  // namespace krovel

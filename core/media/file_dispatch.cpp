@@ -1,0 +1,81 @@
+// The dispatch of an opened file by its kind, shared by the application's view and the runner.
+#include "core/media/file_dispatch.h"
+
+#include "core/machine/spectrum_machine.h"
+#include "core/media/screen_file.h"
+
+namespace krovel {
+
+namespace {
+
+// Starts a replay: the recorded model's ROMs, then the snapshot it names or a clean machine. A
+// recording that names a recording is refused, so a replay can never open itself again.
+bool StartReplay(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path) {
+    if (!machine.LoadRecording(path)) return false;
+    const InputReplay& replay = machine.replay;
+    if (replay.hasSnapshot && KindOfFile(replay.snapshotPath) == FileKind::Recording) return false;
+    view.ShowStatusText(L"Replaying...");
+    machine.LoadRoms(replay.modelFlag != 0, view.ProgramFolder());
+    if (replay.hasSnapshot)
+        OpenFile(machine, view, replay.snapshotPath);
+    else
+        machine.ClearMemoryAndReset();
+    machine.paused = 0;
+    return true;
+}
+
+void OpenTapeFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path,
+                  const std::wstring& name) {
+    if (!machine.tapeReader) machine.tapeReader = std::make_unique<TapeReader>(machine);
+    if (!machine.tapeReader->OpenTape(path)) {
+        view.ShowErrorBox(kTapeErrorString, kTapeErrorText);
+        return;
+    }
+    // LOAD "" is typed into whatever state the machine is in: no reset, no new ROMs.
+    view.SetCurrentFileName(name);
+    view.LoadFileSettings(name);
+    view.ClearKempstonFireKeys();
+    machine.TypeLoadCommand();
+}
+
+}  // namespace
+
+void OpenFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path) {
+    machine.paused = 0;
+    const std::wstring current = view.CurrentFileName();
+    if (!current.empty()) view.StoreFileSettings(current);
+
+    std::wstring name = path;
+    const size_t slash = path.find_last_of(L"\\/");
+    if (slash != std::wstring::npos && slash > 0) {
+        name = path.substr(slash + 1);
+        view.SetLastFolder(path.substr(0, slash));
+    }
+
+    switch (KindOfFile(path)) {
+        case FileKind::Recording:
+            if (!StartReplay(machine, view, path)) {
+                machine.DiscardRecording();
+                view.ShowErrorBox(kRecordingErrorString, kRecordingErrorText);
+            }
+            break;
+        case FileKind::Screen:
+            LoadScreenFile(machine, path);  // one that cannot be opened is ignored
+            break;
+        case FileKind::Tape:
+            OpenTapeFile(machine, view, path, name);
+            break;
+        case FileKind::Snapshot:
+            machine.LoadRoms(!machine.is48K, view.ProgramFolder());
+            machine.LoadSnapshot(path);
+            view.SetCurrentFileName(name);
+            view.LoadFileSettings(name);
+            break;
+    }
+
+    view.RedrawKeyStrip();
+    view.RecalcLayout();
+    view.SetLastFile(path);
+}
+
+}  // namespace krovel

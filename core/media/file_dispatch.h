@@ -1,0 +1,48 @@
+// Opening a file the way the emulator does, whoever asks: the application's view and the headless
+// runner. The file's kind decides between recording, screen, tape and snapshot; the view supplies
+// the steps that belong to it (document, settings, boxes, layout) through IFileOpenView.
+#pragma once
+
+#include <string>
+
+#include "core/media/file_kind.h"
+
+namespace krovel {
+
+class CSpectrumMachine;
+
+// String resources of the application's error boxes, with their texts.
+constexpr int kTapeErrorString = 61210;
+constexpr const wchar_t* kTapeErrorText = L"Could not load tape.";
+constexpr int kRecordingErrorString = 61211;
+constexpr const wchar_t* kRecordingErrorText = L"Could not load recording.";
+
+class IFileOpenView {
+public:
+    virtual ~IFileOpenView() = default;
+    // The document's current file name, "" when there is none.
+    virtual std::wstring CurrentFileName() = 0;
+    virtual void SetCurrentFileName(const std::wstring& name) = 0;
+    // The per-file settings (joystick, keys) of the document, stored under and read for a name.
+    virtual void StoreFileSettings(const std::wstring& name) = 0;
+    virtual void LoadFileSettings(const std::wstring& name) = 0;
+    // AllowKempstonTab, iAllowKempstonEnter and iAllowKempstonSpace off, so that Tab, Enter and
+    // Space type on the Spectrum keyboard.
+    virtual void ClearKempstonFireKeys() = 0;
+    virtual void ShowStatusText(const std::wstring& text) = 0;
+    // The application's error box with the stop icon for a string resource (text: its wording).
+    virtual void ShowErrorBox(int stringId, const std::wstring& text) = 0;
+    // Redraws the on-screen key strip for the current settings, if there is one.
+    virtual void RedrawKeyStrip() = 0;
+    // The main frame lays out its bands and the view again.
+    virtual void RecalcLayout() = 0;
+    virtual void SetLastFolder(const std::wstring& folder) = 0;
+    virtual void SetLastFile(const std::wstring& path) = 0;
+    // The folder of the program, where the ROM images are.
+    virtual std::wstring ProgramFolder() = 0;
+};
+
+// Opens path on machine. Failures are reported through the machine's owner and the view.
+void OpenFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path);
+
+}  // namespace krovel

@@ -1,0 +1,64 @@
+// The ROM images that define the model: "spectrum.rom" for the 48K machine, "zx128_0.rom" (editor)
+// and "zx128_1.rom" (48K BASIC) for the 128K machine. The BASIC ROM gets the tape-load trap ED FF
+// at 0x056A, whichever image it holds.
+#include <new>
+
+#include "core/machine/spectrum_machine.h"
+#include "core/media/file_reading.h"
+
+namespace krovel {
+
+namespace {
+
+constexpr uint16_t kTapeTrapAddress = 0x056A;
+
+std::wstring InFolder(const std::wstring& folder, const wchar_t* name) {
+    if (folder.empty() || folder.back() == L'\\' || folder.back() == L'/') return folder + name;
+#ifdef _WIN32
+    return folder + L'\\' + name;
+#else
+    return folder + L'/' + name;
+#endif
+}
+
+}  // namespace
+
+bool CSpectrumMachine::LoadRom(uint8_t* slot, const std::wstring& path) {
+    if (!tapeReader) {
+        try {
+            tapeReader = std::make_unique<TapeReader>(*this);
+        } catch (const std::bad_alloc&) {
+            owner.ShowMessage(L"Out of Memory - could not load file", L"Spectrum Emulator");
+            ClearMemoryAndReset();
+            return false;
+        }
+    }
+    std::unique_ptr<IFile> file = owner.Files().Open(path, FileMode::Read);
+    if (!file) {
+        owner.ShowMessage(L"Could not load ROM file", path);
+        ClearMemoryAndReset();
+        return false;
+    }
+    // A shorter image leaves the rest of the slot as it was.
+    ReadFully(*file, slot, kBankSize);
+    file->Close();
+    if (slot == basicRom) {
+        slot[kTapeTrapAddress] = 0xED;
+        slot[kTapeTrapAddress + 1] = 0xFF;
+    }
+    return true;
+}
+
+void CSpectrumMachine::LoadRoms(bool is128K, const std::wstring& programFolder) {
+    if (is128K) {
+        is48K = 0;
+        LoadRom(editorRom, InFolder(programFolder, L"zx128_0.rom"));
+        LoadRom(basicRom, InFolder(programFolder, L"zx128_1.rom"));
+    } else {
+        is48K = 1;
+        LoadRom(basicRom, InFolder(programFolder, L"spectrum.rom"));
+    }
+    ResetMemoryMap();
+}
+
+}  // namespace krovel

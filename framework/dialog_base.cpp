@@ -1,0 +1,1 @@
+// dialog_base.cpp: placeholder, being written by the dialogs helper.

@@ -1,0 +1,1 @@
+// dialog_base.h: placeholder, being written by the dialogs helper.

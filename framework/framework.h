@@ -1,0 +1,10 @@
+// The in-house application framework on the class library: document, main frame, container view,
+// contained windows with zoomable fonts, and the settings record.
+#pragma once
+
+#include "framework/app_model.h"
+#include "framework/app_ui.h"
+#include "framework/contained_window.h"
+#include "framework/settings_stream.h"
+#include "framework/window_container.h"
+#include "framework/zoomer.h"

@@ -1,0 +1,1 @@
+// numeric_dialog.cpp: placeholder, being written by the dialogs helper.

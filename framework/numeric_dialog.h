@@ -1,0 +1,1 @@
+// numeric_dialog.h: placeholder, being written by the dialogs helper.

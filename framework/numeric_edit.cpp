@@ -1,0 +1,1 @@
+// numeric_edit.cpp: placeholder, being written by the dialogs helper.

@@ -1,0 +1,1 @@
+// numeric_edit.h: placeholder, being written by the dialogs helper.

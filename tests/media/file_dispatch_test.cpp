@@ -1,0 +1,170 @@
+// Opening files by kind: the name rules, and what OpenFile does for each kind through the view.
+#include <gtest/gtest.h>
+
+#include "core/media/file_dispatch.h"
+#include "media_fixture.h"
+
+namespace krovel::test {
+namespace {
+
+TEST(file_dispatch, kind_by_extension_without_regard_to_case) {
+    struct Case {
+        const wchar_t* path;
+        FileKind kind;
+        bool choice;
+    };
+    const Case cases[] = {
+        {L"\\My Documents\\GAME.TAP", FileKind::Tape, true},
+        {L"\\My Documents\\game.tap", FileKind::Tape, true},
+        {L"/home/u/Game.Tap", FileKind::Tape, true},
+        {L"\\Files.SCR\\game.z80", FileKind::Snapshot, true},
+        {L"\\Files.TAP\\game", FileKind::Snapshot, false},
+        {L"pic.scr", FileKind::Screen, false},
+        {L"run.ZRC", FileKind::Recording, false},
+        {L"x.Sna", FileKind::Snapshot, true},
+        {L"x.z80", FileKind::Snapshot, true},
+        {L"x.tap.bak", FileKind::Snapshot, false},
+        {L"noext", FileKind::Snapshot, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KindOfFile(c.path), c.kind) << std::string(c.path, c.path + wcslen(c.path));
+        EXPECT_EQ(NeedsMachineChoice(c.path), c.choice) << std::string(c.path, c.path + wcslen(c.path));
+    }
+}
+
+// The view's steps, logged.
+struct LogView : IFileOpenView {
+    std::wstring current, lastFolder, lastFile;
+    std::vector<std::wstring> log;
+    std::wstring CurrentFileName() override { return current; }
+    void SetCurrentFileName(const std::wstring& n) override { current = n; log.push_back(L"name " + n); }
+    void StoreFileSettings(const std::wstring& n) override { log.push_back(L"store " + n); }
+    void LoadFileSettings(const std::wstring& n) override { log.push_back(L"load " + n); }
+    void ClearKempstonFireKeys() override { log.push_back(L"fire keys off"); }
+    void ShowStatusText(const std::wstring& t) override { log.push_back(L"status " + t); }
+    void ShowErrorBox(int id, const std::wstring& t) override {
+        log.push_back(L"error " + std::to_wstring(id) + L" " + t);
+    }
+    void RedrawKeyStrip() override { log.push_back(L"strip"); }
+    void RecalcLayout() override { log.push_back(L"layout"); }
+    void SetLastFolder(const std::wstring& f) override { lastFolder = f; }
+    void SetLastFile(const std::wstring& f) override { lastFile = f; }
+    std::wstring ProgramFolder() override { return L"roms"; }
+    bool Has(const std::wstring& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }
+};
+
+struct DispatchMachine : MediaMachine {
+    LogView view;
+    DispatchMachine() {
+        fs.files[L"roms/spectrum.rom"] = Bytes(16384, 0x00);  // NOPs: frames run through it harmlessly
+        fs.files[L"roms/zx128_0.rom"] = Bytes(16384, 0x00);
+        fs.files[L"roms/zx128_1.rom"] = Bytes(16384, 0x00);
+        machine.LoadRoms(true, L"roms");
+    }
+    void Open(const std::wstring& path) { OpenFile(machine, view, path); }
+};
+
+Bytes Recording(const std::wstring& snapshot, uint8_t model) {
+    Bytes f = {'S', 'P', 0, 0, 0, 0, 0, 0, 'd', model, static_cast<uint8_t>(!snapshot.empty()),
+               static_cast<uint8_t>(snapshot.size() * 2)};
+    for (wchar_t ch : snapshot) AppendWord(f, static_cast<uint16_t>(ch));
+    AppendWord(f, 0x0100);  // one entry: read 1 gives 0
+    AppendWord(f, 0);
+    return f;
+}
+
+TEST(file_dispatch, snapshot_loads_the_selected_roms_then_the_file) {
+    DispatchMachine d;
+    d.view.current = L"before.z80";
+    Bytes sna(49179, 0);
+    sna[23] = 0x00; sna[24] = 0x40;
+    sna[27] = 0x34; sna[28] = 0x12;
+    d.fs.files[L"games/jet.sna"] = sna;
+    d.fs.files[L"roms/spectrum.rom"] = Bytes(16384, 0x48);
+    d.machine.is48K = 1;
+    d.machine.paused = 1;
+    d.Open(L"games/jet.sna");
+    EXPECT_EQ(d.machine.paused, 0);
+    EXPECT_EQ(d.machine.basicRom[0], 0x48);
+    EXPECT_EQ(d.machine.PC.w, 0x1234u);
+    const std::vector<std::wstring> expected = {L"store before.z80", L"name jet.sna", L"load jet.sna", L"strip",
+                                                L"layout"};
+    EXPECT_EQ(d.view.log, expected);
+    EXPECT_EQ(d.view.lastFolder, L"games");
+    EXPECT_EQ(d.view.lastFile, L"games/jet.sna");
+}
+
+TEST(file_dispatch, tape_types_load_without_reset) {
+    DispatchMachine d;
+    d.fs.files[L"games/jet.tap"] = TapBlock(0x00, BasicHeader("JET", 1, 0));
+    d.machine.ramBank[0][0] = 0x5A;
+    d.Open(L"games/jet.tap");
+    EXPECT_TRUE(d.view.Has(L"name jet.tap"));
+    EXPECT_TRUE(d.view.Has(L"fire keys off"));
+    EXPECT_TRUE(d.machine.tapeReader->IsOpen());
+    EXPECT_EQ(d.machine.ramBank[0][0], 0x5A);  // not reset
+    EXPECT_GE(d.machine.frameCount, 25);       // LOAD "" was typed over 26 frames
+}
+
+TEST(file_dispatch, failures_go_to_the_error_box) {
+    DispatchMachine d;
+    d.Open(L"missing.tap");
+    EXPECT_TRUE(d.view.Has(L"error 61210 Could not load tape."));
+    EXPECT_FALSE(d.view.Has(L"name missing.tap"));
+
+    d.Open(L"missing.zrc");
+    EXPECT_TRUE(d.view.Has(L"error 61211 Could not load recording."));
+    EXPECT_TRUE(d.owner.messages.empty());
+}
+
+TEST(file_dispatch, recording_naming_a_recording_is_refused) {
+    for (const wchar_t* target : {L"self.zrc", L"OTHER.Zrc"}) {
+        DispatchMachine d;
+        d.fs.files[L"self.zrc"] = Recording(target, 1);
+        d.fs.files[L"OTHER.Zrc"] = Recording(L"self.zrc", 1);
+        d.Open(L"self.zrc");
+        EXPECT_TRUE(d.view.Has(L"error 61211 Could not load recording."));
+        EXPECT_FALSE(d.machine.replay.IsRunning());
+    }
+}
+
+TEST(file_dispatch, recording_starts_from_its_snapshot_on_the_recorded_model) {
+    DispatchMachine d;
+    Bytes sna(49179, 0);
+    sna[23] = 0x00; sna[24] = 0x40;
+    sna[27] = 0x78; sna[28] = 0x56;
+    d.fs.files[L"start.sna"] = sna;
+    d.fs.files[L"play.zrc"] = Recording(L"start.sna", 0);
+    d.Open(L"play.zrc");
+    EXPECT_TRUE(d.view.Has(L"status Replaying..."));
+    EXPECT_EQ(d.machine.is48K, 1);
+    EXPECT_EQ(d.machine.PC.w, 0x5678u);
+    EXPECT_TRUE(d.machine.replay.IsRunning());
+    EXPECT_EQ(d.view.lastFile, L"play.zrc");
+
+    DispatchMachine e;
+    e.fs.files[L"clean.zrc"] = Recording(L"", 1);
+    e.machine.ramBank[3][0] = 9;
+    e.Open(L"clean.zrc");
+    EXPECT_EQ(e.machine.is48K, 0);
+    EXPECT_EQ(e.machine.ramBank[3][0], 0);  // cleared and reset
+}
+
+TEST(file_dispatch, screen_file_fills_the_shown_bank_only) {
+    DispatchMachine d;
+    Bytes scr(6912);
+    for (size_t i = 0; i < scr.size(); ++i) scr[i] = static_cast<uint8_t>(i * 3);
+    d.fs.files[L"pic.SCR"] = scr;
+    d.machine.SetPaging(0x18);  // bank 7 shown
+    d.machine.PC.w = 0x8000;
+    d.Open(L"pic.SCR");
+    EXPECT_EQ(Bytes(d.machine.ramBank[7], d.machine.ramBank[7] + 6912), scr);
+    EXPECT_EQ(d.machine.ramBank[5][100], 0);
+    EXPECT_EQ(d.machine.PC.w, 0x8000u);
+    d.Open(L"none.scr");  // ignored without a message
+    EXPECT_TRUE(d.owner.messages.empty());
+    EXPECT_EQ(d.view.log.size(), 4u);  // strip and layout twice
+}
+
+}  // namespace
+}  // namespace krovel::test

@@ -1,0 +1,97 @@
+// ROM images and snapshot opening: which images each model loads, the tape trap bytes, the
+// missing-file boxes, and the choice between SNA and Z80 by size.
+#include <gtest/gtest.h>
+
+#include "media_fixture.h"
+
+namespace krovel::test {
+namespace {
+
+struct RomMachine : MediaMachine {
+    RomMachine() {
+        fs.files[L"roms/spectrum.rom"] = Bytes(16384, 0x48);
+        fs.files[L"roms/zx128_0.rom"] = Bytes(16384, 0xE0);
+        fs.files[L"roms/zx128_1.rom"] = Bytes(16384, 0xB1);
+    }
+};
+
+TEST(rom_loader, each_model_loads_its_images_with_the_tape_trap) {
+    RomMachine m;
+    CSpectrumMachine& c = m.machine;
+    c.SetPaging(0x07);  // the map is reset by the load
+    c.LoadRoms(false, L"roms");
+    EXPECT_EQ(c.is48K, 1);
+    EXPECT_EQ(c.ReadByte(0x0000), 0x48);
+    EXPECT_EQ(c.ReadByte(0x056A), 0xED);
+    EXPECT_EQ(c.ReadByte(0x056B), 0xFF);
+    EXPECT_EQ(c.ReadByte(0x056C), 0x48);
+    EXPECT_EQ(c.editorRom[0], 0x00);  // the editor slot keeps what it held
+    EXPECT_EQ(c.readPage[3] + 0xC000, c.ramBank[0]);
+
+    c.LoadRoms(true, L"roms/");
+    EXPECT_EQ(c.is48K, 0);
+    EXPECT_EQ(c.basicRom[0], 0xB1);
+    EXPECT_EQ(c.basicRom[0x056A], 0xED);
+    EXPECT_EQ(c.basicRom[0x056B], 0xFF);
+    EXPECT_EQ(c.editorRom[0x056A], 0xE0);  // no trap in the editor ROM
+    EXPECT_EQ(c.ReadByte(0x0000), 0xB1);   // the BASIC ROM is paged in after the load
+    EXPECT_TRUE(m.owner.messages.empty());
+    EXPECT_NE(c.tapeReader, nullptr);
+}
+
+TEST(rom_loader, short_image_leaves_the_rest_of_the_slot) {
+    RomMachine m;
+    m.fs.files[L"roms/spectrum.rom"] = Bytes(100, 0x33);
+    std::fill(m.machine.basicRom, m.machine.basicRom + 16384, 0x77);
+    m.machine.LoadRoms(false, L"roms");
+    EXPECT_EQ(m.machine.basicRom[99], 0x33);
+    EXPECT_EQ(m.machine.basicRom[100], 0x77);
+    EXPECT_EQ(m.machine.basicRom[0x056A], 0xED);
+}
+
+TEST(rom_loader, missing_image_shows_its_path_and_resets) {
+    RomMachine m;
+    m.fs.files.erase(L"roms/spectrum.rom");
+    m.machine.ramBank[5][0] = 0x12;
+    m.machine.PC.w = 0x8000;
+    m.machine.LoadRoms(false, L"roms");
+    ASSERT_EQ(m.owner.messages.size(), 1u);
+    EXPECT_EQ(m.LastTitle(), L"Could not load ROM file");
+    EXPECT_EQ(m.LastText(), L"roms/spectrum.rom");
+    EXPECT_EQ(m.machine.ramBank[5][0], 0);
+    EXPECT_EQ(m.machine.PC.w, 0u);
+}
+
+TEST(snapshot_loader, size_decides_between_sna_and_z80) {
+    RomMachine m;
+    // 49179 bytes named .z80: an SNA, PC popped from the stack at 0x4000.
+    Bytes sna(49179, 0);
+    sna[27] = 0x21; sna[28] = 0x43;
+    sna[23] = 0x00; sna[24] = 0x40;
+    m.fs.files[L"a.z80"] = sna;
+    m.machine.keyRows[3] = 0x00;
+    m.machine.LoadSnapshot(L"a.z80");
+    EXPECT_EQ(m.machine.PC.w, 0x4321u);
+    EXPECT_EQ(m.machine.keyRows[3], 0xFF);  // keys released after the load
+
+    // 49180 bytes named .sna: a version 1 Z80 file (PC from its header).
+    Bytes z80 = Z80Header(0x9876, 0);
+    z80.resize(49180, 0);
+    m.fs.files[L"a.sna"] = z80;
+    m.machine.LoadSnapshot(L"a.sna");
+    EXPECT_EQ(m.machine.PC.w, 0x9876u);
+    EXPECT_TRUE(m.owner.messages.empty());
+}
+
+TEST(snapshot_loader, missing_file_shows_could_not_load_file) {
+    RomMachine m;
+    m.machine.ramBank[2][7] = 5;
+    m.machine.LoadSnapshot(L"nothing.sna");
+    ASSERT_EQ(m.owner.messages.size(), 1u);
+    EXPECT_EQ(m.LastTitle(), L"Could not load file");
+    EXPECT_EQ(m.LastText(), L"Spectrum Emulator");
+    EXPECT_EQ(m.machine.ramBank[2][7], 0);
+}
+
+}  // namespace
+}  // namespace krovel::test

@@ -1,0 +1,159 @@
+// Turning typed text and key names into host key events. Characters map to the host keys whose
+// translation gives them: letters and digits themselves, capitals with Shift, the Spectrum's
+// symbols through Shift+digit, Ctrl+digit and Ctrl+letter (SYMBOL SHIFT).
+#include "key_script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <map>
+
+#include "core/machine/keyboard_matrix.h"
+
+namespace krovel::tools {
+
+namespace {
+
+KeyAction Key(int code, bool shift = false, bool control = false, bool caps = false) {
+    KeyAction a;
+    a.code = code;
+    a.shift = shift;
+    a.control = control;
+    a.caps = caps;
+    return a;
+}
+
+// Symbols of the Spectrum keyboard and the host keys that reach them.
+const std::map<char, KeyAction>& SymbolKeys() {
+    static const std::map<char, KeyAction> table = {
+        {'!', Key('1', true)},          {'"', Key('2', true)},          {'$', Key('4', true)},
+        {'%', Key('5', true)},          {'^', Key('6', true)},          {'&', Key('7', true)},
+        {'(', Key('9', true)},          {')', Key('0', true)},          {'_', Key('1', false, true)},
+        {'#', Key('2', false, true)},   {'\'', Key('3', false, true)},  {'@', Key('4', false, true)},
+        {'<', Key('R', false, true)},   {'>', Key('T', false, true)},   {'-', Key('J', false, true)},
+        {'+', Key('K', false, true)},   {'=', Key('L', false, true)},   {',', Key('N', false, true)},
+        {'.', Key('M', false, true)},   {';', Key('O', false, true)},   {':', Key('Z', false, true)},
+        {'*', Key('B', false, true)},   {'/', Key('V', false, true)},   {'?', Key(vk::Delete, true)},
+    };
+    return table;
+}
+
+const std::map<std::string, int>& NamedKeys() {
+    static const std::map<std::string, int> table = {
+        {"ENTER", vk::Return}, {"SPACE", vk::Space}, {"BACKSPACE", vk::Back}, {"TAB", vk::Tab},
+        {"DELETE", vk::Delete}, {"ESCAPE", vk::Escape}, {"LEFT", vk::Left}, {"RIGHT", vk::Right},
+        {"UP", vk::Up}, {"DOWN", vk::Down},
+    };
+    return table;
+}
+
+bool ParseFrame(const std::string& text, int& frame) {
+    if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), ::isdigit)) return false;
+    frame = std::atoi(text.c_str());
+    return true;
+}
+
+}  // namespace
+
+std::optional<KeyAction> KeyForCharacter(char c) {
+    if (c >= 'a' && c <= 'z') return Key(std::toupper(static_cast<unsigned char>(c)));
+    if (c >= 'A' && c <= 'Z') return Key(c, true);
+    if (c >= '0' && c <= '9') return Key(c);
+    if (c == ' ') return Key(vk::Space);
+    if (c == '\n') return Key(vk::Return);
+    auto it = SymbolKeys().find(c);
+    if (it != SymbolKeys().end()) return it->second;
+    return std::nullopt;
+}
+
+void KeyScript::AddKey(int frame, int hold, KeyAction key) {
+    key.frame = frame;
+    key.down = true;
+    actions.push_back(key);
+    // Released with the same modifiers held, so the translation releases what it pressed.
+    key.frame = frame + hold;
+    key.down = false;
+    actions.push_back(key);
+}
+
+bool KeyScript::AddText(const std::string& spec, std::string& error) {
+    const size_t colon = spec.find(':');
+    int frame = 0;
+    if (colon == std::string::npos || !ParseFrame(spec.substr(0, colon), frame)) {
+        error = "expected FRAME:TEXT, got '" + spec + "'";
+        return false;
+    }
+    std::string text;
+    for (size_t i = colon + 1; i < spec.size(); ++i) {
+        if (spec[i] == '\\' && i + 1 < spec.size() && spec[i + 1] == 'n') {
+            text += '\n';
+            ++i;
+        } else {
+            text += spec[i];
+        }
+    }
+    for (char c : text) {
+        std::optional<KeyAction> key = KeyForCharacter(c);
+        if (!key) {
+            error = std::string("no Spectrum key types '") + c + "'";
+            return false;
+        }
+        AddKey(frame, kHoldFrames, *key);
+        frame += kHoldFrames + kGapFrames;
+    }
+    return true;
+}
+
+bool KeyScript::AddPress(const std::string& spec, std::string& error) {
+    error = "expected FRAME:KEY[:HOLD], got '" + spec + "'";
+    const size_t colon = spec.find(':');
+    int frame = 0, hold = kHoldFrames;
+    if (colon == std::string::npos || !ParseFrame(spec.substr(0, colon), frame)) return false;
+    std::string name = spec.substr(colon + 1);
+    const size_t second = name.find(':');
+    if (second != std::string::npos) {
+        if (!ParseFrame(name.substr(second + 1), hold) || hold < 1) return false;
+        name.resize(second);
+    }
+    for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    KeyAction key;
+    for (bool more = true; more;) {
+        more = false;
+        for (const char* prefix : {"SHIFT+", "CTRL+", "CAPS+"}) {
+            const std::string p = prefix;
+            if (name.size() > p.size() && name.compare(0, p.size(), p) == 0) {
+                (p == "SHIFT+" ? key.shift : p == "CTRL+" ? key.control : key.caps) = true;
+                name = name.substr(p.size());
+                more = true;
+            }
+        }
+    }
+    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
+        key.code = name[0];
+    } else if (auto it = NamedKeys().find(name); it != NamedKeys().end()) {
+        key.code = it->second;
+    } else {
+        error = "unknown key '" + name + "'";
+        return false;
+    }
+    AddKey(frame, hold, key);
+    error.clear();
+    return true;
+}
+
+std::vector<KeyAction> KeyScript::At(int frame) const {
+    std::vector<KeyAction> now;
+    for (const KeyAction& a : actions)
+        if (a.frame == frame) now.push_back(a);
+    // Releases first, so a key let go and another pressed in one frame never overlap.
+    std::stable_partition(now.begin(), now.end(), [](const KeyAction& a) { return !a.down; });
+    return now;
+}
+
+int KeyScript::LastFrame() const {
+    int last = -1;
+    for (const KeyAction& a : actions) last = std::max(last, a.frame);
+    return last;
+}
+
+}  // namespace krovel::tools

@@ -1,0 +1,43 @@
+// The keys the headless runner presses: text typed and named keys pressed at given frames, turned
+// into key-down and key-up events with their modifier keys, for the machine's own key translation.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace krovel::tools {
+
+struct KeyAction {
+    int frame = 0;     // applied before this frame runs (frame 0 is the first)
+    bool down = true;
+    int code = 0;      // host virtual-key code
+    bool shift = false, control = false, caps = false;
+};
+
+class KeyScript {
+public:
+    // Frames a typed character is held, and the frames before the next one.
+    static constexpr int kHoldFrames = 2;
+    static constexpr int kGapFrames = 2;
+
+    // "FRAME:TEXT": types TEXT from FRAME on; "\n" in TEXT is ENTER. False (with error) when a
+    // character has no Spectrum key.
+    bool AddText(const std::string& spec, std::string& error);
+    // "FRAME:KEY[:HOLD]": KEY is a letter, a digit, ENTER, SPACE, BACKSPACE, TAB, DELETE, ESCAPE,
+    // LEFT, RIGHT, UP or DOWN, optionally after SHIFT+, CTRL+ or CAPS+; held HOLD frames (default 2).
+    bool AddPress(const std::string& spec, std::string& error);
+
+    // The actions of one frame: its releases, then its presses, each in the order added.
+    std::vector<KeyAction> At(int frame) const;
+    int LastFrame() const;
+
+private:
+    void AddKey(int frame, int hold, KeyAction key);
+    std::vector<KeyAction> actions;
+};
+
+// The host key (with modifiers) that types character c through the key translation, if any.
+std::optional<KeyAction> KeyForCharacter(char c);
+
+}  // namespace krovel::tools

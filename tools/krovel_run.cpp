@@ -1,0 +1,154 @@
+// krovel-run: the emulator without windows. Opens a file as the emulator would (or none: the ROM's
+// start screen), runs a number of frames while typing and pressing keys through the same key
+// translation as the application, then writes a PNG of the screen, optionally a WAV of the beeper
+// and an SNA snapshot, and prints the emulated speed. Any failure gives a message and exit code 2.
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "core/machine/plain_machine_owner.h"
+#include "core/machine/recording_wave_device.h"
+#include "core/machine/spectrum_machine.h"
+#include "core/machine/std_file_system.h"
+#include "core/media/file_dispatch.h"
+#include "image_writers.h"
+#include "key_script.h"
+#include "runner_view.h"
+
+using namespace krovel;
+using namespace krovel::tools;
+
+namespace {
+
+constexpr int kSampleRate = 8000;
+constexpr double kRealFramesPerSecond = 50.0;
+
+std::string ProgramFolder() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : exe.parent_path().string();
+}
+
+int Fail(const std::string& message) {
+    std::cerr << "krovel-run: " << message << "\n";
+    return 2;
+}
+
+// Every box the core showed and every error box of the view, as failures; true when there was one.
+bool ReportBoxes(PlainMachineOwner& owner, RunnerView& view, size_t& seenMessages, size_t& seenErrors) {
+    const bool any = seenMessages < owner.messages.size() || seenErrors < view.errors.size();
+    for (; seenMessages < owner.messages.size(); ++seenMessages) {
+        const auto& [title, text] = owner.messages[seenMessages];
+        std::cerr << "krovel-run: " << NarrowPath(title) << ": " << NarrowPath(text) << "\n";
+    }
+    for (; seenErrors < view.errors.size(); ++seenErrors)
+        std::cerr << "krovel-run: " << NarrowPath(view.errors[seenErrors]) << "\n";
+    return any;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Runs the krovel Spectrum emulator without windows and saves what it shows."};
+    std::string file, model = "128", romDir = ProgramFolder(), screenshot = "krovel-screen.png", wav, sna;
+    int frames = 500, bootFrames = -1;
+    std::vector<std::string> typed, pressed;
+    app.add_option("FILE", file, "snapshot (.sna, .z80), tape (.tap), screen (.scr) or recording (.zrc)");
+    app.add_option("-m,--model", model, "machine model: 48 or 128")
+        ->check(CLI::IsMember({"48", "128"}))
+        ->capture_default_str();
+    app.add_option("-r,--rom-dir", romDir, "folder of spectrum.rom, zx128_0.rom and zx128_1.rom")
+        ->capture_default_str();
+    app.add_option("-f,--frames", frames, "frames to run after the file is opened (50 a second)")
+        ->check(CLI::Range(0, 50 * 3600))->capture_default_str();
+    app.add_option("--boot-frames", bootFrames,
+                   "frames to run before opening FILE (default: 150 for a tape, to reach the BASIC prompt; else 0)")
+        ->check(CLI::Range(0, 50 * 3600));
+    app.add_option("-t,--type", typed, "FRAME:TEXT - type TEXT from FRAME on (\\n is ENTER)");
+    app.add_option("-p,--press", pressed, "FRAME:KEY[:HOLD] - press KEY (A, 5, ENTER, SPACE, SHIFT+2, CTRL+P, ...)");
+    app.add_option("-o,--screenshot", screenshot, "PNG file for the screen at the end")->capture_default_str();
+    app.add_option("-w,--wav", wav, "WAV file for the beeper output (8000 Hz, 8-bit mono)");
+    app.add_option("-s,--sna", sna, "SNA snapshot of the machine at the end");
+    CLI11_PARSE(app, argc, argv);
+
+    KeyScript keys;
+    std::string error;
+    for (const std::string& t : typed)
+        if (!keys.AddText(t, error)) return Fail("--type: " + error);
+    for (const std::string& p : pressed)
+        if (!keys.AddPress(p, error)) return Fail("--press: " + error);
+
+    RecordingWaveDevice wave;
+    PlainMachineOwner owner(nullptr, &wave);
+    CSpectrumMachine machine(owner);
+    RunnerView view(owner, WidePath(romDir));
+    size_t seenMessages = 0, seenErrors = 0;
+
+    machine.BuildDisplay();
+    if (!wav.empty()) {
+        machine.soundEnabled = machine.OpenSound(0);
+        if (!machine.soundEnabled) return Fail("cannot record the beeper output");
+    }
+    machine.LoadRoms(model == "128", WidePath(romDir));
+    machine.ClearMemoryAndReset();
+    if (ReportBoxes(owner, view, seenMessages, seenErrors)) return 2;
+
+    auto runFrame = [&] {
+        machine.RunFrame();
+        while (wave.TakeDone()) machine.BufferDone();
+    };
+    const auto start = std::chrono::steady_clock::now();
+    int framesRun = 0;
+    if (!file.empty()) {
+        if (!std::filesystem::exists(file)) return Fail("no such file: " + file);
+        if (bootFrames < 0) bootFrames = KindOfFile(WidePath(file)) == FileKind::Tape ? 150 : 0;
+        for (int f = 0; f < bootFrames; ++f, ++framesRun) runFrame();
+        // The model picked before a snapshot or tape is opened, as the machine-selection dialog does.
+        if (NeedsMachineChoice(WidePath(file))) machine.is48K = model == "48";
+        const int before = machine.frameCount;
+        OpenFile(machine, view, WidePath(file));
+        framesRun += machine.frameCount - before > 0 ? machine.frameCount - before : 0;
+        if (ReportBoxes(owner, view, seenMessages, seenErrors)) return 2;
+    }
+    for (int f = 0; f < frames; ++f, ++framesRun) {
+        for (const KeyAction& k : keys.At(f)) {
+            owner.shift = k.shift;
+            owner.control = k.control;
+            owner.caps = k.caps;
+            if (k.down)
+                machine.OnKeyDown(k.code);
+            else
+                machine.OnKeyUp(k.code);
+        }
+        owner.shift = owner.control = owner.caps = false;
+        runFrame();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (ReportBoxes(owner, view, seenMessages, seenErrors)) return 2;
+
+    const double rate = seconds > 0 ? framesRun / seconds : 0.0;
+    std::printf("krovel-run: %d frames in %.3f s: %.0f frames/s, %.1f times a real Spectrum\n", framesRun, seconds,
+                rate, rate / kRealFramesPerSecond);
+
+    const bool wasPaused = machine.paused;
+    machine.paused = 0;
+    machine.MarkAllRowsDirty();
+    machine.RenderScreen(true);
+    machine.paused = wasPaused;
+    if (!WritePng(screenshot, machine.ScreenRgb(), 256, 192, error)) return Fail(error);
+    std::printf("screenshot: %s\n", screenshot.c_str());
+    if (!wav.empty()) {
+        if (machine.beeper.Position() != 0) machine.FlushFrame();
+        while (wave.TakeDone()) machine.BufferDone();
+        if (!WriteWav(wav, wave.written, kSampleRate, error)) return Fail(error);
+        std::printf("sound: %s (%zu samples)\n", wav.c_str(), wave.written.size());
+    }
+    if (!sna.empty()) {
+        if (!machine.WriteSna(WidePath(sna))) return Fail("Could not create snapshot: " + sna);
+        std::printf("snapshot: %s\n", sna.c_str());
+    }
+    return 0;
+}

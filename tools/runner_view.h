@@ -1,0 +1,49 @@
+// The headless runner's side of opening a file: what the application's view would do with the
+// document, the key strip and the frame, done in memory; error boxes are collected as failures.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/machine/plain_machine_owner.h"
+#include "core/media/file_dispatch.h"
+
+namespace krovel::tools {
+
+class RunnerView final : public IFileOpenView {
+public:
+    RunnerView(PlainMachineOwner& owner, std::wstring programFolder)
+        : owner(owner), programFolder(std::move(programFolder)) {}
+
+    std::wstring CurrentFileName() override { return current; }
+    void SetCurrentFileName(const std::wstring& name) override { current = name; }
+    // Per-file settings live only as long as the run.
+    void StoreFileSettings(const std::wstring& name) override { settings[name] = owner.keys; }
+    void LoadFileSettings(const std::wstring& name) override {
+        auto it = settings.find(name);
+        owner.keys = it != settings.end() ? it->second : KeySettings{};
+    }
+    void ClearKempstonFireKeys() override {
+        owner.keys.allowKempstonTab = owner.keys.allowKempstonEnter = owner.keys.allowKempstonSpace = false;
+    }
+    void ShowStatusText(const std::wstring& text) override { statusTexts.push_back(text); }
+    void ShowErrorBox(int, const std::wstring& text) override { errors.push_back(text); }
+    void RedrawKeyStrip() override {}
+    void RecalcLayout() override {}
+    void SetLastFolder(const std::wstring& folder) override { lastFolder = folder; }
+    void SetLastFile(const std::wstring& path) override { lastFile = path; }
+    std::wstring ProgramFolder() override { return programFolder; }
+
+    std::vector<std::wstring> errors;
+    std::vector<std::wstring> statusTexts;
+    std::wstring lastFolder, lastFile;
+
+private:
+    PlainMachineOwner& owner;
+    std::wstring programFolder;
+    std::wstring current;
+    std::map<std::wstring, KeySettings> settings;
+};
+
+}  // namespace krovel::tools

@@ -1,0 +1,65 @@
+// The runner's key script: characters to host keys, key names, and the frames of each event.
+#include <gtest/gtest.h>
+
+#include "core/machine/keyboard_matrix.h"
+#include "key_script.h"
+
+namespace krovel::tools {
+namespace {
+
+TEST(key_script, characters_map_to_the_host_keys_that_type_them) {
+    struct Case {
+        char c;
+        int code;
+        bool shift, control;
+    };
+    const Case cases[] = {
+        {'a', 'A', false, false}, {'A', 'A', true, false}, {'7', '7', false, false},
+        {'"', '2', true, false},  {',', 'N', false, true}, {'#', '2', false, true},
+        {' ', vk::Space, false, false}, {'\n', vk::Return, false, false}, {'?', vk::Delete, true, false},
+    };
+    for (const Case& c : cases) {
+        auto key = KeyForCharacter(c.c);
+        ASSERT_TRUE(key.has_value()) << c.c;
+        EXPECT_EQ(key->code, c.code) << c.c;
+        EXPECT_EQ(key->shift, c.shift) << c.c;
+        EXPECT_EQ(key->control, c.control) << c.c;
+    }
+    EXPECT_FALSE(KeyForCharacter('~').has_value());
+}
+
+TEST(key_script, typed_text_holds_each_key_then_pauses) {
+    KeyScript s;
+    std::string error;
+    ASSERT_TRUE(s.AddText("10:Hi\\n", error));
+    auto first = s.At(10);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_TRUE(first[0].down);
+    EXPECT_TRUE(first[0].shift);
+    EXPECT_EQ(first[0].code, 'H');
+    ASSERT_EQ(s.At(12).size(), 1u);
+    EXPECT_FALSE(s.At(12)[0].down);
+    EXPECT_TRUE(s.At(12)[0].shift);  // released with the modifier it was pressed with
+    EXPECT_EQ(s.At(14)[0].code, 'I');
+    EXPECT_EQ(s.At(18)[0].code, vk::Return);
+    EXPECT_EQ(s.LastFrame(), 20);
+}
+
+TEST(key_script, presses_and_bad_specs) {
+    KeyScript s;
+    std::string error;
+    ASSERT_TRUE(s.AddPress("5:shift+ctrl+enter:7", error));
+    ASSERT_EQ(s.At(5).size(), 1u);
+    EXPECT_EQ(s.At(5)[0].code, vk::Return);
+    EXPECT_TRUE(s.At(5)[0].shift && s.At(5)[0].control);
+    EXPECT_FALSE(s.At(12)[0].down);
+    ASSERT_TRUE(s.AddPress("12:q", error));
+    EXPECT_FALSE(s.At(12)[0].down);  // releases come first in a frame
+    EXPECT_TRUE(s.At(12)[1].down);
+    for (const char* bad : {"x:A", "5", "5:NOSUCHKEY", "5:A:0", ":A"}) EXPECT_FALSE(s.AddPress(bad, error)) << bad;
+    EXPECT_FALSE(s.AddText("3:~", error));
+    EXPECT_FALSE(s.AddText("nope", error));
+}
+
+}  // namespace
+}  // namespace krovel::tools

@@ -1,0 +1,155 @@
+// The headless runner as a program: it loads a tape it is given and its screenshot shows the
+// program's output; it writes WAV and SNA files; it fails clearly on bad input.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "image_writers.h"
+
+namespace krovel::tools {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+const std::string kTmp = KROVEL_TEST_TMP;
+
+void WriteFile(const std::string& path, const Bytes& data) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+}
+
+Bytes ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs krovel-run with args; returns its exit code and its output (stdout and stderr).
+int RunTool(const std::string& args, std::string& output) {
+    const std::string log = kTmp + "/run.log";
+    const int status = std::system((std::string(KROVEL_RUN) + " " + args + " >" + log + " 2>&1").c_str());
+    std::ifstream in(log);
+    std::stringstream s;
+    s << in.rdbuf();
+    output = s.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+Bytes Block(uint8_t flag, const Bytes& data) {
+    Bytes b;
+    b.push_back(static_cast<uint8_t>(data.size() + 2));
+    b.push_back(static_cast<uint8_t>((data.size() + 2) >> 8));
+    b.push_back(flag);
+    uint8_t sum = flag;
+    for (uint8_t d : data) {
+        b.push_back(d);
+        sum ^= d;
+    }
+    b.push_back(sum);
+    return b;
+}
+
+// A tape of 10 PRINT "HELLO", autostarting at line 10.
+Bytes HelloTape() {
+    const Bytes program = {0x00, 10, 9, 0, 0xF5, '"', 'H', 'E', 'L', 'L', 'O', '"', 0x0D};
+    Bytes header = {0x00, 'h', 'e', 'l', 'l', 'o', ' ', ' ', ' ', ' ', ' ', 13, 0, 10, 0, 13, 0};
+    Bytes tap = Block(0x00, header);
+    for (uint8_t b : Block(0xFF, program)) tap.push_back(b);
+    return tap;
+}
+
+// The characters at the start of screen row `row` in the picture, matched against the ROM's character
+// set (CHARS from the snapshot's system variables, the glyphs from the ROM image).
+std::string RowText(const Bytes& rgb, int row, const Bytes& snapshot, const Bytes& rom) {
+    const size_t chars = snapshot[27 + 0x1C36] | (snapshot[27 + 0x1C37] << 8);
+    std::string text;
+    for (int col = 0; col < 5; ++col) {
+        const size_t top = static_cast<size_t>(row) * 8 * 256;
+        const uint8_t* paper = &rgb[(top + col * 8 + 7) * 3];  // a paper pixel: the last column of every glyph
+        char found = '?';
+        for (int ch = 32; ch < 128 && found == '?'; ++ch) {
+            bool same = true;
+            for (int line = 0; line < 8 && same; ++line) {
+                const uint8_t glyph = rom.at(chars + ch * 8 + line);
+                for (int bit = 0; bit < 8 && same; ++bit) {
+                    const uint8_t* px = &rgb[(top + line * 256 + col * 8 + bit) * 3];
+                    const bool ink = px[0] != paper[0] || px[1] != paper[1] || px[2] != paper[2];
+                    same = ink == (((glyph << bit) & 0x80) != 0);
+                }
+            }
+            if (same) found = static_cast<char>(ch);
+        }
+        text += found;
+    }
+    return text;
+}
+
+TEST(krovel_run, tape_program_output_is_on_the_screenshot) {
+    WriteFile(kTmp + "/hello.tap", HelloTape());
+    std::string out;
+    const std::string png = kTmp + "/hello.png", sna = kTmp + "/hello.sna", wav = kTmp + "/hello.wav";
+    // The default ROM takes keywords letter by letter: the J typed on opening the tape is deleted
+    // and LOAD typed in full before the "" already on the line.
+    const std::string keys = "-p 20:BACKSPACE:4 -t '30:load \\n'";
+    const std::string outputs = " -o " + png + " -s " + sna + " -w " + wav + " ";
+    ASSERT_EQ(RunTool("-m 48 -f 150 " + keys + outputs + kTmp + "/hello.tap", out), 0) << out;
+    EXPECT_NE(out.find("frames/s"), std::string::npos) << out;
+    EXPECT_NE(out.find("screenshot: " + png), std::string::npos) << out;
+
+    Bytes rgb;
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadPng(png, rgb, width, height));
+    EXPECT_EQ(width, 256);
+    EXPECT_EQ(height, 192);
+    const Bytes snapshot = ReadFile(sna);
+    ASSERT_EQ(snapshot.size(), 49179u);
+    const std::string romPath = std::string(KROVEL_RUN).substr(0, std::string(KROVEL_RUN).rfind('/')) + "/spectrum.rom";
+    const Bytes rom = ReadFile(romPath);
+    ASSERT_EQ(rom.size(), 16384u);
+    bool found = false;
+    for (int row = 0; row < 24 && !found; ++row) found = RowText(rgb, row, snapshot, rom) == "HELLO";
+    EXPECT_TRUE(found);
+
+    const Bytes sound = ReadFile(wav);
+    ASSERT_GE(sound.size(), 44u);
+    EXPECT_EQ(std::string(sound.begin(), sound.begin() + 4), "RIFF");
+    EXPECT_EQ(sound[24] | (sound[25] << 8), 8000);  // sample rate
+    EXPECT_EQ(sound[34], 8);                         // bits per sample
+}
+
+TEST(krovel_run, start_screen_without_a_file) {
+    std::string out;
+    const std::string png = kTmp + "/start.png";
+    std::remove(png.c_str());
+    ASSERT_EQ(RunTool("-f 150 -o " + png, out), 0) << out;
+    Bytes rgb;
+    int width = 0, height = 0;
+    EXPECT_TRUE(ReadPng(png, rgb, width, height));
+}
+
+TEST(krovel_run, failures_give_a_message_and_a_nonzero_exit) {
+    WriteFile(kTmp + "/bad.z80", Bytes(10, 0));
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {kTmp + "/no-such-file.sna", "no such file"},
+        {kTmp + "/bad.z80", "Not a valid Z80 file: Spectrum Emulator"},
+        {"-r " + kTmp + "/no-roms", "Could not load ROM file"},
+        {"-m 64", "--model"},
+        {"-t nonsense", "--type"},
+        {"-o " + kTmp + "/no-dir/x.png", "cannot write"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        EXPECT_NE(RunTool("-f 2 " + c.args, out), 0) << c.args;
+        EXPECT_NE(out.find(c.message), std::string::npos) << c.args << "\n" << out;
+    }
+}
+
+}  // namespace
+}  // namespace krovel::tools
