@@ -123,6 +123,7 @@ int CAppContainer::FrameTask(void* argument)
 
 LRESULT CAppContainer::OnWaveDone(WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
+    ++waveDoneNotices;
     if (machine) {
         machine->BufferDone();
     }

@@ -30,6 +30,7 @@ public:
     std::wstring lastFolder;
     std::wstring lastPath;
     int frameTaskId = 0;
+    int waveDoneNotices = 0;  // buffers the device has given back
 
     TApplicationwideModel* Model() const;
     krovel::app::WaveOutDevice& Wave() { return wave; }

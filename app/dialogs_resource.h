@@ -1,2 +1,63 @@
-// dialogs_resource.h: identifiers of the dialog resources in dialogs.rc.
+// Identifiers of the emulator's dialogs (property pages, About, Poke, machine selection), their
+// controls, bitmaps and texts, as dialogs.rc defines them.
 #pragma once
+
+// Property pages.
+#define IDD_PROP_SPECTRUM 102
+#define IDD_PROP_JOYSTICK 116
+#define IDD_PROP_KEYS 129
+
+// "Spectrum" page.
+#define IDC_SPECTRUM_BR 1004
+#define IDC_MODEL_48K 1005
+#define IDC_MODEL_128K 1006
+#define IDC_SOUND 1009
+#define IDC_WIDER 1010
+#define IDC_HIGHER 1011
+#define IDC_REAL_SPEED 1013
+
+// "Joystick" page.
+#define IDC_KEMPSTON 1011
+#define IDC_CURSOR_KEYS 1012
+#define IDC_UP_EDIT 1015
+#define IDC_DOWN_EDIT 1016
+#define IDC_LEFT_EDIT 1017
+#define IDC_RIGHT_EDIT 1018
+#define IDC_UP_LABEL 1020
+#define IDC_LEFT_LABEL 1021
+#define IDC_DOWN_LABEL 1023
+#define IDC_RIGHT_LABEL 1024
+#define IDC_CURSOR_DEFAULT 1025
+#define IDC_FIRE_TAB 1026
+#define IDC_FIRE_ENTER 1027
+#define IDC_FIRE_SPACE 1028
+
+// "Keys" page: SpeedKey k in 1033 + k for k = 0..8, SpeedKey9 in 1042.
+#define IDC_SPEED_KEY0 1033
+#define IDC_SPEED_KEY9 1042
+#define IDC_SPEED_DEFAULT 1043
+
+// About box.
+#define IDD_ABOUT 111
+#define IDC_ABOUT_ICON 1031
+#define IDC_ABOUT_BUTTON 1003
+#define IDI_ABOUT 100
+#define IDB_ABOUT_UP 105
+#define IDB_ABOUT_DOWN 106
+#define IDB_ABOUT_FOCUS 107
+#define IDB_ABOUT_BANNER 108
+#define IDB_ABOUT_CORNER 109
+
+// Poke dialog.
+#define IDD_POKE 123
+#define IDC_POKE_ADDRESS 1030
+#define IDC_POKE_VALUE 1031
+
+// Machine selection.
+#define IDD_MACHINE_SELECT 134
+#define IDC_SELECT_48K 1005
+#define IDC_SELECT_128K 1006
+
+// Texts.
+#define IDS_ADDRESS_RANGE 32005
+#define IDS_VALUE_RANGE 32006

@@ -1,1 +1,321 @@
-// frame_commands.cpp: placeholder, being written by the dialogs helper.
+// The file and dialog commands of the main frame.
+#include "app/frame_commands.h"
+
+#include "app/about_dialog.h"
+#include "app/app_container.h"
+#include "app/applicationwide_model.h"
+#include "app/key_strip.h"
+#include "app/machine_select_dialog.h"
+#include "app/peripheral.h"
+#include "app/poke_dialog.h"
+#include "app/prop_joystick.h"
+#include "app/prop_keys.h"
+#include "app/prop_sheet.h"
+#include "app/prop_spectrum.h"
+#include "app/real_speed.h"
+#include "app/resource.h"
+#include "app/spectrum_app.h"
+#include "core/machine/spectrum_machine.h"
+#include "framework/app_model.h"
+#include "framework/app_ui.h"
+
+namespace krovel::app {
+
+namespace {
+
+constexpr DWORD kOpenFlags = 0x1804;  // existing files and paths only, no read-only box
+constexpr const wchar_t* kDocumentsFolder = L"\\My Documents";
+constexpr const wchar_t* kSnapshotFilter = L"Snapshot Files (*.sna)|*.sna|All Files|*.*||";
+
+INT_PTR RunFileDialogModal(CFileDialog& dialog)
+{
+    return dialog.DoModal();
+}
+
+// The Properties sheet's apply step on the emulator's view.
+class ViewPropertyTarget final : public IPropertyTarget {
+public:
+    explicit ViewPropertyTarget(CAppContainer& view) : view(view) {}
+
+    int MachineIs48K() override { return view.machine ? view.machine->is48K : 0; }
+    bool OpenSound() override
+    {
+        if (!view.machine) {
+            return false;
+        }
+        const bool opened = view.machine->OpenSound(reinterpret_cast<uintptr_t>(view.m_hWnd)) != 0;
+        view.machine->soundEnabled = opened ? 1 : 0;
+        return opened;
+    }
+    void CloseSound() override
+    {
+        if (view.machine) {
+            view.machine->CloseSound();
+            view.machine->soundEnabled = 0;
+        }
+    }
+    void RebuildDisplay() override
+    {
+        // The machine makes the display windows for the document's stretch flags.
+        if (view.machine) {
+            view.machine->BuildDisplay();
+            view.machine->MarkAllRowsDirty();
+        }
+        if (view.screenWindow) {
+            view.screenWindow->Invalidate(TRUE);
+        }
+    }
+    void ChangeModel(bool is48K) override
+    {
+        view.LoadRoms(!is48K);
+        if (view.machine) {
+            view.machine->ClearMemoryAndReset();
+            view.machine->paused = 0;
+        }
+    }
+    void SetRealSpeed(bool on) override { krovel::app::SetRealSpeed(on); }
+    void RedrawSpeedKeys() override
+    {
+        if (view.screenWindow && view.screenWindow->keyStrip) {
+            view.screenWindow->keyStrip->DrawSpeedKeys(view.screenWindow->Model() != nullptr);
+        }
+    }
+
+private:
+    CAppContainer& view;
+};
+
+}  // namespace
+
+INT_PTR (*runFileDialog)(CFileDialog& dialog) = &RunFileDialogModal;
+
+CAppContainer* MainEmulatorView()
+{
+    return dynamic_cast<CAppContainer*>(GetMainView());
+}
+
+// ---- Open ----
+
+void OpenCommand()
+{
+    CSpectrumApp* app = GetSpectrumApp();
+    CAppUI* frame = GetMainFrame();
+    CAppContainer* view = MainEmulatorView();
+    if (!app || !frame || !view || !GetActiveModel()) {
+        if (CWinApp* library = AfxGetApp()) {
+            library->CWinApp::OnFileOpen();
+        }
+        return;
+    }
+    view->ForcePause();
+    frame->m_bMayRelease = FALSE;
+    const std::wstring filter = AfxLoadString(IDS_OPEN_FILTER);
+    CFileDialog dialog(TRUE, nullptr, app->currentFolder.c_str(), kOpenFlags, filter.c_str(), app->m_pMainWnd);
+    const std::wstring startFolder = view->lastFolder.empty() ? kDocumentsFolder : view->lastFolder;
+    dialog.m_ofn.lpstrInitialDir = startFolder.c_str();
+    if (runFileDialog(dialog) == IDOK) {
+        const std::wstring path = dialog.GetPathName();
+        if (view->machine) {
+            ChooseMachineForFile(*view->machine, path);
+        }
+        view->OpenFile(path);
+        const size_t slash = path.rfind(L'\\');
+        if (slash != std::wstring::npos) {
+            app->currentFolder = path.substr(0, slash + 1);
+            app->currentName = dialog.GetFileName();
+            app->RememberCurrentFile();
+            if (TApplicationwideModel* model = view->Model()) {
+                model->folderCopy = app->currentFolder;
+            }
+        }
+    }
+    frame->m_bMayRelease = TRUE;
+}
+
+// ---- Save ----
+
+std::wstring SnapshotPathFor(const std::wstring& chosen)
+{
+    const size_t dot = chosen.rfind(L'.');
+    if (dot == std::wstring::npos || dot == 0) {
+        return chosen + L".SNA";
+    }
+    return chosen;
+}
+
+void SaveSnapshot(CAppContainer& view)
+{
+    CAppUI* frame = GetMainFrame();
+    CFileDialog dialog(FALSE, L"sna", L"savegame.sna", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
+                       kSnapshotFilter, frame);
+    const std::wstring folder = kDocumentsFolder;
+    dialog.m_ofn.lpstrInitialDir = folder.c_str();
+    if (frame) {
+        frame->m_bMayRelease = FALSE;
+    }
+    const INT_PTR result = runFileDialog(dialog);
+    if (frame) {
+        frame->m_bMayRelease = TRUE;
+    }
+    if (result != IDOK || !view.machine) {
+        return;
+    }
+    const std::wstring path = SnapshotPathFor(dialog.GetPathName());
+    if (!view.machine->WriteSna(path)) {
+        view.ShowStatusText(L"Could not create snapshot");
+        return;
+    }
+    view.ShowStatusText(L"Saved snapshot");
+    if (TApplicationwideModel* model = view.Model()) {
+        const size_t slash = path.rfind(L'\\');
+        model->currentFileName = slash == std::wstring::npos ? path : path.substr(slash + 1);
+        model->StoreFileSettings(model->currentFileName);
+    }
+}
+
+// ---- About ----
+
+void AboutCommand()
+{
+    if (CAppContainer* view = MainEmulatorView()) {
+        view->ForcePause();
+    }
+    CAboutDialog about(AfxGetMainWnd());
+    about.DoModal();
+}
+
+// ---- Poke ----
+
+void PokeCommand(CAppContainer& view)
+{
+    TApplicationwideModel* model = view.Model();
+    if (!model) {
+        return;
+    }
+    RunPoke(*model, view.machine, AfxGetMainWnd());
+}
+
+// ---- Reset ----
+
+void ResetCommand(CAppContainer& view)
+{
+    TApplicationwideModel* model = view.Model();
+    if (model) {
+        model->currentFileName.clear();
+    }
+    if (view.machine) {
+        view.LoadRoms(view.machine->is48K == 0);
+        view.machine->ClearMemoryAndReset();
+        view.machine->paused = 0;
+    }
+    if (model) {
+        model->folderCopy.clear();
+    }
+    if (CSpectrumApp* app = GetSpectrumApp()) {
+        app->currentName.clear();
+        app->currentFolder.clear();
+        app->RememberCurrentFile();
+    }
+}
+
+// ---- Properties ----
+
+void ShowProperties(CAppContainer& view)
+{
+    TApplicationwideModel* model = view.Model();
+    if (!model) {
+        return;
+    }
+    view.ForcePause();
+    const PropertySettings current =
+        SettingsFromModel(*model, view.machine ? view.machine->is48K : 0, RealSpeed().Enabled());
+
+    CSpectrumPropSheet sheet(&view);
+    CPropSpectrum spectrum;
+    spectrum.sound = current.sound;
+    spectrum.higher = current.higher;
+    spectrum.wider = current.wider;
+    spectrum.is48K = current.is48K;
+    spectrum.realSpeed = current.realSpeed;
+    CPropCursor cursor;
+    cursor.kempston = current.kempston;
+    cursor.tab = current.tab;
+    cursor.space = current.space;
+    cursor.enter = current.enter;
+    cursor.up = current.cursor[0];
+    cursor.down = current.cursor[1];
+    cursor.left = current.cursor[2];
+    cursor.right = current.cursor[3];
+    Cpropkeys keys;
+    for (int k = 0; k < 10; ++k) {
+        keys.keys[k] = current.speedKeys[k];
+    }
+    sheet.AddPage(&spectrum);
+    sheet.AddPage(&cursor);
+    sheet.AddPage(&keys);
+
+    CAppUI* frame = GetMainFrame();
+    if (frame) {
+        frame->m_bMayRelease = FALSE;
+    }
+    bool reopen = false;
+    if (sheet.DoModal() == IDOK) {
+        PropertySettings chosen = current;
+        chosen.sound = spectrum.sound;
+        chosen.higher = spectrum.higher;
+        chosen.wider = spectrum.wider;
+        chosen.is48K = spectrum.is48K;
+        chosen.realSpeed = spectrum.realSpeed;
+        chosen.kempston = cursor.kempston;
+        chosen.tab = cursor.tab;
+        chosen.space = cursor.space;
+        chosen.enter = cursor.enter;
+        chosen.cursor[0] = cursor.up;
+        chosen.cursor[1] = cursor.down;
+        chosen.cursor[2] = cursor.left;
+        chosen.cursor[3] = cursor.right;
+        for (int k = 0; k < 10; ++k) {
+            chosen.speedKeys[k] = keys.keys[k];
+        }
+        ViewPropertyTarget target(view);
+        reopen = ApplyPropertySettings(*model, target, chosen);
+    }
+    if (frame) {
+        frame->m_bMayRelease = TRUE;
+    }
+    if (reopen && !view.lastPath.empty()) {
+        view.OpenFile(view.lastPath);
+    }
+}
+
+// ---- Handlers of the frame's table ----
+
+void OnSaveCommand()
+{
+    if (CAppContainer* view = MainEmulatorView()) {
+        SaveSnapshot(*view);
+    }
+}
+
+void OnPokeCommand()
+{
+    if (CAppContainer* view = MainEmulatorView()) {
+        PokeCommand(*view);
+    }
+}
+
+void OnResetCommand()
+{
+    if (CAppContainer* view = MainEmulatorView()) {
+        ResetCommand(*view);
+    }
+}
+
+void OnPropertiesCommand()
+{
+    if (CAppContainer* view = MainEmulatorView()) {
+        ShowProperties(*view);
+    }
+}
+
+}  // namespace krovel::app

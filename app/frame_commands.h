@@ -1,1 +1,59 @@
-// frame_commands.h: placeholder, being written by the dialogs helper.
+// The commands of the main frame's menu and button band that open files and dialogs: Open (with
+// the machine selection), Save, About, Poke, Reset and Properties. The frame's message table names
+// them through KROVEL_FRAME_COMMANDS(); Pause, Faster, Slower and the pan commands are answered by
+// the view and the screen window themselves.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/classlib/classlib.h"
+
+class CAppContainer;
+
+namespace krovel::app {
+
+// ---- Seams for the modal parts (tests replace them; the defaults run the real dialogs) ----
+// Runs a file dialog (its m_ofn is filled); IDOK or IDCANCEL.
+extern INT_PTR (*runFileDialog)(CFileDialog& dialog);
+
+// ---- The commands ----
+// 57600: the file dialog, the machine selection for snapshots and tapes, then the file opened
+// and remembered as the current file. Without an active document: the library's own Open.
+void OpenCommand();
+// 57664: the About box, the emulation left paused.
+void AboutCommand();
+// 32023: a snapshot saved under a name the user picks.
+void SaveSnapshot(CAppContainer& view);
+// 32021: the Poke dialog and the byte written.
+void PokeCommand(CAppContainer& view);
+// 32022: the current model's ROMs, memory cleared, reset, running; no current file any more.
+void ResetCommand(CAppContainer& view);
+// 32024: the Properties sheet and, on OK, its values applied.
+void ShowProperties(CAppContainer& view);
+
+// The path Save writes for a chosen path: ".SNA" appended when the name has no extension.
+std::wstring SnapshotPathFor(const std::wstring& chosen);
+
+// The main frame's view when it is the emulator's, else null.
+CAppContainer* MainEmulatorView();
+
+// Handlers without arguments for the frame's table.
+void OnSaveCommand();
+void OnPokeCommand();
+void OnResetCommand();
+void OnPropertiesCommand();
+
+}  // namespace krovel::app
+
+// Entries for the main frame's message table (between BEGIN_MESSAGE_MAP and END_MESSAGE_MAP).
+#define KROVEL_FRAME_COMMAND_(id, fn) \
+    {WM_COMMAND, 0, (id), (id), nullptr, +[](CCmdTarget*, WPARAM, LPARAM) -> LRESULT { fn(); return 0; }},
+#define KROVEL_FRAME_COMMANDS()                                   \
+    KROVEL_FRAME_COMMAND_(57600, ::krovel::app::OpenCommand)      \
+    KROVEL_FRAME_COMMAND_(57664, ::krovel::app::AboutCommand)     \
+    KROVEL_FRAME_COMMAND_(32023, ::krovel::app::OnSaveCommand)    \
+    KROVEL_FRAME_COMMAND_(32021, ::krovel::app::OnPokeCommand)    \
+    KROVEL_FRAME_COMMAND_(32022, ::krovel::app::OnResetCommand)   \
+    KROVEL_FRAME_COMMAND_(32024, ::krovel::app::OnPropertiesCommand)

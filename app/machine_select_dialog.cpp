@@ -1,1 +1,31 @@
-// machine_select_dialog.cpp: placeholder, being written by the dialogs helper.
+// The machine-selection dialog and the choice of the model before a file is opened.
+#include "app/machine_select_dialog.h"
+
+#include "app/dialogs_resource.h"
+#include "core/machine/spectrum_machine.h"
+#include "core/media/file_kind.h"
+
+IMPLEMENT_DYNAMIC(CMachineSelectDialog, CDialog)
+
+CMachineSelectDialog::CMachineSelectDialog() : CDialog(IDD_MACHINE_SELECT, nullptr) {}
+
+void CMachineSelectDialog::DoDataExchange(CDataExchange* dx)
+{
+    DDX_Radio(dx, IDC_SELECT_48K, selected);
+}
+
+namespace krovel::app {
+
+void ChooseMachineForFile(CSpectrumMachine& machine, const std::wstring& path)
+{
+    if (!NeedsMachineChoice(path)) {
+        return;
+    }
+    CMachineSelectDialog dialog;
+    dialog.selected = 1;
+    if (dialog.DoModal() == IDOK) {
+        machine.is48K = dialog.selected == 0 ? 1 : 0;
+    }
+}
+
+}  // namespace krovel::app

@@ -1,1 +1,82 @@
-// prop_joystick.cpp: placeholder, being written by the dialogs helper.
+// The "Joystick" page: the two emulation types and the controls each of them shows.
+#include "app/prop_joystick.h"
+
+#include "app/dialogs_resource.h"
+
+namespace {
+constexpr int kKeyControls[] = {IDC_UP_LABEL,  IDC_DOWN_LABEL, IDC_LEFT_LABEL,  IDC_RIGHT_LABEL,   IDC_UP_EDIT,
+                                IDC_DOWN_EDIT, IDC_LEFT_EDIT,  IDC_RIGHT_EDIT, IDC_CURSOR_DEFAULT};
+constexpr int kFireControls[] = {IDC_FIRE_TAB, IDC_FIRE_SPACE, IDC_FIRE_ENTER};
+constexpr int kCursorEdits[] = {IDC_UP_EDIT, IDC_DOWN_EDIT, IDC_LEFT_EDIT, IDC_RIGHT_EDIT};
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CPropCursor, CPropertyPage)
+
+BEGIN_MESSAGE_MAP(CPropCursor, CPropertyPage)
+    ON_BN_CLICKED(IDC_KEMPSTON, OnKempston)
+    ON_BN_CLICKED(IDC_CURSOR_KEYS, OnKeys)
+    ON_BN_CLICKED(IDC_CURSOR_DEFAULT, OnDefault)
+END_MESSAGE_MAP()
+
+CPropCursor::CPropCursor() : CPropertyPage(IDD_PROP_JOYSTICK) {}
+
+void CPropCursor::DoDataExchange(CDataExchange* dx)
+{
+    DDX_Text(dx, IDC_UP_EDIT, up);
+    DDX_Text(dx, IDC_DOWN_EDIT, down);
+    DDX_Text(dx, IDC_LEFT_EDIT, left);
+    DDX_Text(dx, IDC_RIGHT_EDIT, right);
+    DDX_Check(dx, IDC_FIRE_TAB, tab);
+    DDX_Check(dx, IDC_FIRE_SPACE, space);
+    DDX_Check(dx, IDC_FIRE_ENTER, enter);
+}
+
+void CPropCursor::ShowKeyControls(bool show)
+{
+    for (int id : kKeyControls) {
+        if (CWnd* control = GetDlgItem(id)) {
+            control->ShowWindow(show ? SW_SHOW : SW_HIDE);
+        }
+    }
+    for (int id : kFireControls) {
+        if (CWnd* control = GetDlgItem(id)) {
+            control->ShowWindow(show ? SW_HIDE : SW_SHOW);
+        }
+    }
+}
+
+BOOL CPropCursor::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    const int selected = kempston ? IDC_KEMPSTON : IDC_CURSOR_KEYS;
+    CheckRadioButton(IDC_KEMPSTON, IDC_CURSOR_KEYS, selected);
+    ShowKeyControls(!kempston);
+    if (CWnd* radio = GetDlgItem(selected)) {
+        radio->SetFocus();
+    }
+    return TRUE;
+}
+
+void CPropCursor::OnKempston()
+{
+    ShowKeyControls(false);
+    CheckRadioButton(IDC_KEMPSTON, IDC_CURSOR_KEYS, IDC_KEMPSTON);
+}
+
+void CPropCursor::OnKeys()
+{
+    ShowKeyControls(true);
+    CheckRadioButton(IDC_KEMPSTON, IDC_CURSOR_KEYS, IDC_CURSOR_KEYS);
+}
+
+void CPropCursor::OnDefault()
+{
+    for (int id : kCursorEdits) {
+        SetDlgItemText(id, L"");
+    }
+}
+
+void CPropCursor::OnOK()
+{
+    kempston = GetCheckedRadioButton(IDC_KEMPSTON, IDC_CURSOR_KEYS) == IDC_KEMPSTON ? 1 : 0;
+}

@@ -1,1 +1,75 @@
-// prop_sheet.h: placeholder, being written by the dialogs helper.
+// CSpectrumPropSheet: the Properties sheet with the pages "Spectrum", "Joystick" and "Keys", OK and
+// Cancel only, placed at the top of the screen at full width above the input panel. Beside it, the
+// values the pages edit and the apply step that hands them to the document, machine and screen.
+#pragma once
+
+#include <string>
+
+#include "platform/classlib/classlib.h"
+
+class TApplicationwideModel;
+
+class CSpectrumPropSheet : public CPropertySheet {
+    DECLARE_DYNAMIC(CSpectrumPropSheet)
+public:
+    explicit CSpectrumPropSheet(CWnd* parent);
+    ~CSpectrumPropSheet() override;
+
+    BOOL m_bUseInputPanel = TRUE;
+    BOOL m_bPanelRaised = FALSE;
+
+    BOOL OnInitDialog() override;
+    INT_PTR DoModal() override;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+namespace krovel::app {
+
+// What the three pages edit.
+struct PropertySettings {
+    // "Spectrum"
+    int is48K = 0;
+    int higher = 0;
+    int wider = 0;
+    int sound = 0;
+    int realSpeed = 1;
+    // "Joystick"
+    int kempston = 0;
+    std::wstring cursor[4];  // up, down, left, right
+    int tab = 0;
+    int space = 0;
+    int enter = 0;
+    // "Keys"
+    std::wstring speedKeys[10];
+};
+
+// The pages' values for the settings in force.
+PropertySettings SettingsFromModel(const TApplicationwideModel& model, int machineIs48K, bool realSpeed);
+
+// What the apply step changes besides the document.
+class IPropertyTarget {
+public:
+    virtual ~IPropertyTarget() = default;
+    virtual int MachineIs48K() = 0;
+    // The machine's sound through the view's window; true when the device opened.
+    virtual bool OpenSound() = 0;
+    virtual void CloseSound() = 0;
+    // New display windows and picture for the document's (already changed) stretch flags.
+    virtual void RebuildDisplay() = 0;
+    // The ROMs of the model, memory cleared, reset, running.
+    virtual void ChangeModel(bool is48K) = 0;
+    virtual void SetRealSpeed(bool on) = 0;
+    // Relabels the key strip, when there is one.
+    virtual void RedrawSpeedKeys() = 0;
+};
+
+// Applies the values in the fixed order: sound, stretch, model, joystick, speed keys, real speed,
+// key strip. True when the model changed, so that the caller reopens the last file.
+bool ApplyPropertySettings(TApplicationwideModel& model, IPropertyTarget& target, const PropertySettings& values);
+
+// The first character of text upper-cased, or fallback when the text is empty.
+wchar_t KeyOfText(const std::wstring& text, wchar_t fallback);
+
+}  // namespace krovel::app

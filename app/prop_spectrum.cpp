@@ -1,1 +1,62 @@
-// prop_spectrum.cpp: placeholder, being written by the dialogs helper.
+// The "Spectrum" page: model radio buttons read on OK, stretch and sound check boxes exchanged,
+// the stretch choices that do not fit the main window disabled.
+#include "app/prop_spectrum.h"
+
+#include "app/dialogs_resource.h"
+
+IMPLEMENT_DYNAMIC(CPropSpectrum, CPropertyPage)
+
+BEGIN_MESSAGE_MAP(CPropSpectrum, CPropertyPage)
+    ON_BN_CLICKED(IDC_MODEL_48K, On48K)
+    ON_BN_CLICKED(IDC_MODEL_128K, On128K)
+END_MESSAGE_MAP()
+
+CPropSpectrum::CPropSpectrum() : CPropertyPage(IDD_PROP_SPECTRUM) {}
+
+void CPropSpectrum::DoDataExchange(CDataExchange* dx)
+{
+    DDX_Check(dx, IDC_HIGHER, higher);
+    DDX_Check(dx, IDC_WIDER, wider);
+    DDX_Check(dx, IDC_SOUND, sound);
+    DDX_Check(dx, IDC_REAL_SPEED, realSpeed);
+}
+
+BOOL CPropSpectrum::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    const int selected = is48K ? IDC_MODEL_48K : IDC_MODEL_128K;
+    CheckRadioButton(IDC_MODEL_48K, IDC_MODEL_128K, selected);
+    if (CWnd* main = AfxGetMainWnd()) {
+        CRect client;
+        main->GetClientRect(&client);
+        if (client.Width() < kWiderMinWidth) {
+            if (CWnd* box = GetDlgItem(IDC_WIDER)) {
+                box->EnableWindow(FALSE);
+            }
+        }
+        if (client.Height() < kHigherMinHeight) {
+            if (CWnd* box = GetDlgItem(IDC_HIGHER)) {
+                box->EnableWindow(FALSE);
+            }
+        }
+    }
+    if (CWnd* radio = GetDlgItem(selected)) {
+        radio->SetFocus();
+    }
+    return FALSE;
+}
+
+void CPropSpectrum::On48K()
+{
+    CheckRadioButton(IDC_MODEL_48K, IDC_MODEL_128K, IDC_MODEL_48K);
+}
+
+void CPropSpectrum::On128K()
+{
+    CheckRadioButton(IDC_MODEL_48K, IDC_MODEL_128K, IDC_MODEL_128K);
+}
+
+void CPropSpectrum::OnOK()
+{
+    is48K = GetCheckedRadioButton(IDC_MODEL_48K, IDC_MODEL_128K) == IDC_MODEL_48K ? 1 : 0;
+}

@@ -1,1 +1,31 @@
-// prop_spectrum.h: placeholder, being written by the dialogs helper.
+// CPropSpectrum: the "Spectrum" page of the Properties sheet: the machine model, the screen
+// stretch, sound and real-speed pacing.
+#pragma once
+
+#include "platform/classlib/classlib.h"
+
+class CPropSpectrum : public CPropertyPage {
+    DECLARE_DYNAMIC(CPropSpectrum)
+public:
+    CPropSpectrum();
+
+    int is48K = 0;
+    int higher = 0;
+    int wider = 0;
+    int sound = 0;
+    int realSpeed = 1;
+
+    // The frame's client size below which doubling is offered no more.
+    static constexpr int kWiderMinWidth = 512;
+    static constexpr int kHigherMinHeight = 384;
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void DoDataExchange(CDataExchange* dx) override;
+
+protected:
+    void On48K();
+    void On128K();
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,1 +1,128 @@
-// real_speed.cpp: placeholder, being written by the dialogs helper.
+// The real-speed pacing of the emulation and its stored setting.
+#include "app/real_speed.h"
+
+#include <windows.h>
+
+#include <mmsystem.h>
+
+#include "platform/classlib/win_app.h"
+
+namespace krovel::app {
+
+namespace {
+constexpr const wchar_t* kSection = L"Options";
+constexpr const wchar_t* kEntry = L"RealSpeed";
+}  // namespace
+
+void RealSpeedPacer::SetEnabled(bool on)
+{
+    enabled = on;
+    started = false;
+}
+
+bool RealSpeedPacer::TakeFrame(int64_t nowUs)
+{
+    if (!enabled) {
+        return true;
+    }
+    if (!started) {
+        started = true;
+        due = nowUs + kFramePeriodUs;
+        return true;
+    }
+    if (nowUs < due) {
+        return false;
+    }
+    due += kFramePeriodUs;
+    if (due <= nowUs) {
+        due = nowUs + kFramePeriodUs;
+    }
+    return true;
+}
+
+int64_t RealSpeedPacer::TimeToNextFrame(int64_t nowUs) const
+{
+    if (!enabled || !started || nowUs >= due) {
+        return 0;
+    }
+    return due - nowUs;
+}
+
+RealSpeedPacer& RealSpeed()
+{
+    static RealSpeedPacer pacer = [] {
+        RealSpeedPacer made;
+        made.SetEnabled(ReadRealSpeedSetting());
+        return made;
+    }();
+    return pacer;
+}
+
+bool ReadRealSpeedSetting()
+{
+    CWinApp* app = AfxGetApp();
+    return app ? app->GetProfileInt(kSection, kEntry, 1) != 0 : true;
+}
+
+void WriteRealSpeedSetting(bool on)
+{
+    if (CWinApp* app = AfxGetApp()) {
+        app->WriteProfileInt(kSection, kEntry, on ? 1 : 0);
+    }
+}
+
+void SetRealSpeed(bool on)
+{
+    RealSpeed().SetEnabled(on);
+    WriteRealSpeedSetting(on);
+}
+
+int64_t NowUs()
+{
+    static const int64_t frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return static_cast<int64_t>(f.QuadPart);
+    }();
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return static_cast<int64_t>(counter.QuadPart / frequency * 1000000 +
+                                counter.QuadPart % frequency * 1000000 / frequency);
+}
+
+bool RealSpeedFrameDue()
+{
+    RealSpeedPacer& pacer = RealSpeed();
+    if (!pacer.Enabled()) {
+        return true;
+    }
+    // Waits of a few milliseconds need the fine system timer (once for the program's life).
+    static const bool fineTimer = timeBeginPeriod(1) == TIMERR_NOERROR;
+    (void)fineTimer;
+    for (;;) {
+        const int64_t now = NowUs();
+        if (pacer.TakeFrame(now)) {
+            return true;
+        }
+        MSG waiting;
+        if (PeekMessageW(&waiting, nullptr, 0, 0, PM_NOREMOVE)) {
+            return false;
+        }
+        const DWORD ms = static_cast<DWORD>((pacer.TimeToNextFrame(now) + 999) / 1000);
+        const DWORD woke = MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (woke == WAIT_OBJECT_0) {
+            // A sent message wakes the wait without leaving anything in the queue for the pump.
+            if (!PeekMessageW(&waiting, nullptr, 0, 0, PM_NOREMOVE)) {
+                PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
+            }
+            return false;
+        }
+    }
+}
+
+bool RealSpeedFrameDueNow()
+{
+    return RealSpeed().TakeFrame(NowUs());
+}
+
+}  // namespace krovel::app

@@ -65,13 +65,16 @@ int CSpectrumApp::Run()
             }
         }
         if (!idle && idleTasks.Count() > 0) {
-            if (idleTasks.RunFirstTask() != 0) {
-                // The null message keeps the loop turning: it does not end idle time, so the
-                // next turn comes straight back here after the waiting messages are handled.
+            const int result = idleTasks.RunFirstTask();
+            // The null message keeps the loop turning: it does not end idle time, so the next
+            // turn comes straight back here after the waiting messages are handled. It is also
+            // posted when a finished task leaves others behind, so they run without waiting
+            // for some unrelated message.
+            if (result != 0 || idleTasks.Count() > 0) {
                 PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
-                if (m_pMainWnd && m_pMainWnd->GetSafeHwnd()) {
-                    m_pMainWnd->UpdateWindow();
-                }
+            }
+            if (result != 0 && m_pMainWnd && m_pMainWnd->GetSafeHwnd()) {
+                m_pMainWnd->UpdateWindow();
             }
         }
         do {

@@ -102,7 +102,11 @@ bool WaveOutDevice::Write(WaveHeader& header)
     if (!device || !wh) {
         return false;
     }
-    return waveOutWrite(device, wh, sizeof *wh) == MMSYSERR_NOERROR;
+    if (waveOutWrite(device, wh, sizeof *wh) != MMSYSERR_NOERROR) {
+        return false;
+    }
+    ++written;
+    return true;
 }
 
 bool WaveOutDevice::Reset()

@@ -27,9 +27,12 @@ public:
     bool Close() override;
 
     bool IsOpen() const { return device != nullptr; }
+    // Buffers handed to the device since it was made.
+    int BuffersWritten() const { return written; }
 
 private:
     HWAVEOUT device = nullptr;
+    int written = 0;
 };
 
 }  // namespace krovel::app

@@ -120,6 +120,10 @@ void CAppUI::ReportCheckpoint(int) {}
 
 UINT CAppUI::GetInstanceMessage() const { return 0; }
 
+int CAppUI::GetIdleTaskCount() const { return 0; }
+
+int CAppUI::RunIdleTasks(int, int whenEmpty) { return whenEmpty; }
+
 void CAppUI::Fail(int code) {
   ReportCheckpoint(code);
   AfxThrowMemoryException();

@@ -94,6 +94,11 @@ class CAppUI : public CFrameWnd {
   virtual void ReportCheckpoint(int code);
   // The application's registered single-instance message, 0 when it has none.
   virtual UINT GetInstanceMessage() const;
+  // The application's idle-task table, which modal dialogs keep running: the number of tasks,
+  // and one visit of the tasks whose threshold is at most `level` (1 while tasks remain, else
+  // `whenEmpty`). Here: no table.
+  virtual int GetIdleTaskCount() const;
+  virtual int RunIdleTasks(int level, int whenEmpty);
 
   // ---- Overrides ----------------------------------------------------------------------------
   // The menu lives in the menu band: the frame window itself gets no menu bar, and the menu of

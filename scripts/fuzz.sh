@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 build="$(pwd)/build/fuzz"
 seconds=${KROVEL_FUZZ_SECONDS:-30}
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# Debug: with the sanitizers, the optimiser takes many minutes over the instruction loop.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DKROVEL_FUZZ=ON -DKROVEL_TESTS=OFF -DKROVEL_BENCH=OFF -DKROVEL_SANITIZE=address,undefined >/dev/null
 cmake --build "$build" --target fuzz_sna fuzz_z80 fuzz_tap fuzz_zrc

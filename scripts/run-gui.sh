@@ -14,12 +14,18 @@ if [ -n "$file" ] && [ ! -e "$file" ]; then
 fi
 
 headless() {
-  echo "run: no display available (DISPLAY is empty); running the headless runner instead." >&2
-  echo "run: set KROVEL_XVFB=1 to run the window on a virtual display." >&2
+  echo "run: no display available (DISPLAY is empty): running the headless runner instead," >&2
+  echo "run: which writes a picture of the Spectrum screen at the end. KROVEL_XVFB=1 runs the" >&2
+  echo "run: window on a virtual display." >&2
   bash scripts/deps.sh
-  cmake -S . -B build/native -G Ninja >/dev/null
-  cmake --build build/native --target krovel-run >/dev/null
-  exec build/native/bin/krovel-run ${file:+"$file"}
+  local build=$root/build/run
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKROVEL_TESTS=OFF \
+    -DKROVEL_BENCH=OFF >/dev/null
+  cmake --build "$build" --target krovel-run >/dev/null
+  local screenshot=$root/build/krovel-screen.png
+  "$build/bin/krovel-run" --screenshot "$screenshot" ${file:+"$(realpath "$file")"}
+  echo "The Spectrum screen is in $screenshot"
+  exit 0
 }
 
 if [ -z "${DISPLAY:-}" ] && [ "${KROVEL_XVFB:-0}" != "1" ]; then

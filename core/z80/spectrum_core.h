@@ -132,11 +132,40 @@ private:
     // the instruction loop includes, so that PC and the counter stay in its registers.
     KROVEL_Z80_INLINE uint8_t Rd(uint16_t a) const { return readPage[a >> 14][a]; }
     KROVEL_Z80_INLINE void Wr(uint16_t a, uint8_t v) { writePage[a >> 14][a] = v; }
-    KROVEL_Z80_INLINE uint16_t Rd16(uint16_t a) const { return Rd(a) | (Rd(uint16_t(a + 1)) << 8); }
-    KROVEL_Z80_INLINE void Wr16(uint16_t a, uint16_t v) { Wr(a, uint8_t(v)); Wr(uint16_t(a + 1), uint8_t(v >> 8)); }
+    // 16-bit values: both bytes through the entry of a, unless a's low 14 bits are all ones and the
+    // high byte lies in the next page.
+    KROVEL_Z80_INLINE uint16_t Rd16(uint16_t a) const {
+        if ((a & 0x3FFF) != 0x3FFF) {
+            const uint8_t* p = readPage[a >> 14] + a;
+            return uint16_t(p[0] | (p[1] << 8));
+        }
+        return uint16_t(Rd(a) | (Rd(uint16_t(a + 1)) << 8));
+    }
+    KROVEL_Z80_INLINE void Wr16(uint16_t a, uint16_t v) {
+        if ((a & 0x3FFF) != 0x3FFF) {
+            uint8_t* p = writePage[a >> 14] + a;
+            p[0] = uint8_t(v);
+            p[1] = uint8_t(v >> 8);
+            return;
+        }
+        Wr(a, uint8_t(v));
+        Wr(uint16_t(a + 1), uint8_t(v >> 8));
+    }
     // Fetches at PC, which may run up to 0x1FFFF (and a little past it within a frame).
-    KROVEL_Z80_INLINE uint8_t Fetch(uint32_t& pc) const { uint8_t v = readPage[(pc >> 14) & 7][pc & 0x1FFFF]; ++pc; return v; }
-    KROVEL_Z80_INLINE uint16_t Fetch16(uint32_t& pc) const { uint16_t lo = Fetch(pc); return uint16_t(lo | (Fetch(pc) << 8)); }
+    KROVEL_Z80_INLINE uint8_t Fetch(uint32_t& pc) const {
+        const uint8_t v = readPage[(pc >> 14) & 7][pc & 0x1FFFF];
+        ++pc;
+        return v;
+    }
+    KROVEL_Z80_INLINE uint16_t Fetch16(uint32_t& pc) const {
+        const uint32_t a = pc & 0x1FFFF;
+        pc += 2;
+        if ((a & 0x3FFF) != 0x3FFF) {
+            const uint8_t* p = readPage[a >> 14] + a;
+            return uint16_t(p[0] | (p[1] << 8));
+        }
+        return uint16_t(readPage[a >> 14][a] | (readPage[((a + 1) >> 14) & 7][(a + 1) & 0x1FFFF] << 8));
+    }
     KROVEL_Z80_INLINE void Push(uint16_t v) { SP.w = (SP.w - 2) & 0xFFFF; Wr16(uint16_t(SP.w), v); }
     KROVEL_Z80_INLINE uint16_t Pop() { uint16_t v = Rd16(uint16_t(SP.w)); SP.w = (SP.w + 2) & 0xFFFF; return v; }
 
@@ -171,7 +200,8 @@ private:
     // The prefix groups, inlined into RunFrame; each adds the whole instruction's T-states.
     KROVEL_Z80_INLINE void ExecCB(uint32_t& pc, int32_t& cyc);
     KROVEL_Z80_INLINE void ExecED(uint32_t& pc, int32_t& cyc);
-    KROVEL_Z80_INLINE void ExecIndex(uint32_t& pc, int32_t& cyc);
+    // false when the prefix had no index form: the byte at PC is then to run at once.
+    KROVEL_Z80_INLINE bool ExecIndex(uint32_t& pc, int32_t& cyc);
     KROVEL_Z80_INLINE void ExecIndexCB(uint32_t& pc, int32_t& cyc);
 
     // The ROM traps of ED FF; they work on the record (PC and cycleCounter included).

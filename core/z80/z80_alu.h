@@ -10,11 +10,14 @@ namespace krovel {
 // PC advances by fetches without reduction; a value that reached 0x20000 goes back by 0x10000.
 inline uint32_t NormalizePc(uint32_t pc) { return pc < 0x20000 ? pc : ((pc & 0xFFFF) | 0x10000); }
 
-// JR and DJNZ: the target relative to PC, wrapped into 0..0x1FFFF.
+// JR and DJNZ: the target relative to PC, wrapped into 0..0x1FFFF (a negative target by adding
+// 0x10000).
 inline uint32_t JumpRelative(uint32_t pc, int8_t d) {
-    int32_t t = int32_t(NormalizePc(pc)) + d;
-    if (t < 0) t += 0x10000;
-    return NormalizePc(uint32_t(t));
+    const uint32_t t = pc + uint32_t(int32_t(d));
+    if (pc < 0x20000 && t < 0x20000) return t;  // the usual case; a negative t wraps to a huge value
+    int32_t u = int32_t(NormalizePc(pc)) + d;
+    if (u < 0) u += 0x10000;
+    return NormalizePc(uint32_t(u));
 }
 
 inline void CSpectrumCore::Add8(uint32_t n) {

@@ -14,7 +14,7 @@ namespace krovel {
 // (IX+d): the displacement byte follows the opcode.
 #define X_ADDR() uint16_t(indexReg.w + uint32_t(int32_t(int8_t(Fetch(pc)))))
 
-inline void CSpectrumCore::ExecIndex(uint32_t& pc, int32_t& cyc) {
+inline bool CSpectrumCore::ExecIndex(uint32_t& pc, int32_t& cyc) {
     const uint8_t op = Fetch(pc);
     switch (op) {
     case 0x09: indexReg.w = Add16(indexReg.w, BC.w); cyc += 15; break;  // ADD IX,BC
@@ -112,7 +112,7 @@ inline void CSpectrumCore::ExecIndex(uint32_t& pc, int32_t& cyc) {
     case 0xBC: Cp8(XH); cyc += 8; break;  // CP IXH
     case 0xBD: Cp8(XL); cyc += 8; break;  // CP IXL
     case 0xBE: Cp8(Rd(X_ADDR())); cyc += 19; break;  // CP (IX+d)
-    case 0xCB: ExecIndexCB(pc, cyc); return;  // DDCB group: indexReg is not changed
+    case 0xCB: ExecIndexCB(pc, cyc); return true;  // DDCB group: indexReg is not changed
     case 0xE1: indexReg.w = Pop(); cyc += 14; break;  // POP IX
     case 0xE3: {  // EX (SP),IX
         const uint16_t sp = uint16_t(SP.w);
@@ -123,24 +123,25 @@ inline void CSpectrumCore::ExecIndex(uint32_t& pc, int32_t& cyc) {
         break;
     }
     case 0xE5: Push(uint16_t(indexReg.w)); cyc += 15; break;  // PUSH IX
-    case 0xE9: pc = indexReg.w; cyc += 8; return;  // JP (IX)
-    case 0xF9: SP.w = indexReg.w; cyc += 10; return;  // LD SP,IX
+    case 0xE9: pc = indexReg.w; cyc += 8; return true;  // JP (IX)
+    case 0xF9: SP.w = indexReg.w; cyc += 10; return true;  // LD SP,IX
     case 0x00:
     case 0xFF:
         // The prefix is dropped: the byte runs as NOP or RST 38h, and the prefix costs nothing.
         --pc;
-        return;
+        return false;
     default:
         // No index form (another prefix, ED, HALT, ...): the prefix costs 4 T-states and the byte
-        // runs as an instruction of its own.
+        // runs unprefixed (or newly prefixed) straight after it.
         --pc;
         cyc += 4;
-        return;
+        return false;
     }
     if (indexSelect)
         IY = indexReg;
     else
         IX = indexReg;
+    return true;
 }
 
 inline void CSpectrumCore::ExecIndexCB(uint32_t& pc, int32_t& cyc) {

@@ -17,7 +17,9 @@
 //   and GetSectionKey() give an HKEY the caller closes. DoMessageBox (every AfxMessageBox goes
 //   there), ProcessWndProcException(CException*, const MSG*) (any exception escaping a handler
 //   ends up there; std::bad_alloc arrives as a CMemoryException), BeginWaitCursor/EndWaitCursor,
-//   CWaitCursor, m_strAppName, m_strHelpFilePath, WinHelp. Command ids: ID_FILE_OPEN 57600,
+//   CWaitCursor, m_strAppName, m_strHelpFilePath, WinHelp, Enable3dControls (nothing to do on the
+//   desktop). An exception that escapes InitInstance or Run also goes to ProcessWndProcException
+//   (with an all-zero MSG) and AfxWinMain returns -1. Command ids: ID_FILE_OPEN 57600,
 //   ID_APP_ABOUT 57664, ID_APP_EXIT 57665 (CWinApp handles it: closes the main window), ID_HELP
 //   57670; the view's id AFX_IDW_PANE_FIRST 59648.
 // - Run-time classes: DECLARE_DYNAMIC(C) / IMPLEMENT_DYNAMIC(C, Base); DECLARE_DYNCREATE /
@@ -45,15 +47,19 @@
 // - Documents and views: CSingleDocTemplate(id, RUNTIME_CLASS(Doc), RUNTIME_CLASS(Frame),
 //   RUNTIME_CLASS(View)) given to AddDocTemplate. Resource `id`: menu (becomes the frame's menu bar
 //   and m_hMenuDefault unless PreCreateWindow sets cs.hMenu = nullptr), icon, string (first line =
-//   frame title; else the app name). CFrameWnd: LoadFrame, OnCreate (call CFrameWnd::OnCreate as
+//   frame title; else the app name; the library's title updates write m_strTitle, so change it
+//   with SetTitle rather than SetWindowText alone). CFrameWnd: LoadFrame, OnCreate (call CFrameWnd::OnCreate as
 //   "the library's frame creation": it creates the view), OnCreateClient, RecalcLayout,
 //   GetActiveView/SetActiveView(view, notify), GetActiveDocument, InitialUpdateFrame,
-//   OnUpdateFrameTitle (virtual). CView: GetDocument, OnInitialUpdate, OnUpdate, OnDraw,
+//   OnUpdateFrameTitle (virtual), m_nFlags & WF_STAYACTIVE (caption stays active while a
+//   modeless window it owns is active; a disabled frame draws inactive). CView: GetDocument, OnInitialUpdate, OnUpdate, OnDraw,
 //   PreCreateWindow, Create (virtual on CWnd: (class, name, style, rect, parent, id, context)).
 //   Views and frames delete themselves when their window is destroyed (PostNcDestroy).
 //   CDocument: m_bAutoDelete (deleted with its last view), GetViews() (a std::vector<CView*>),
 //   AddView/RemoveView, DeleteContents, OnNewDocument, OnOpenDocument, SaveModified,
 //   OnCloseDocument, SetTitle/SetPathName. No archives: Serialize(CArchive&) exists only as a hook.
+// - The message being handled: AfxCurrentMessage() (a MSG& that own window hooks may set around
+//   the messages they pass on; Default() passes that one on).
 // - Windows: CWnd (m_hWnd, FromHandle, Attach/Detach, SubclassWindow, CreateEx, Create, wrappers
 //   for the usual calls; GetDlgItem returns a temporary wrapper when the control has no object of
 //   its own, valid until the next idle time). AfxRegisterWndClass(style, cursor, brush, icon).
@@ -64,7 +70,8 @@
 //   OnOK (UpdateData(TRUE) + EndDialog(IDOK)), OnCancel, EndDialog, DoDataExchange(CDataExchange*)
 //   with DDX_Check, DDX_Radio, DDX_Text (std::wstring, int), DDV_MaxChars, DDV_MinMaxInt.
 // - Property sheets: CPropertySheet(captionId or text, parent, selectPage), AddPage, m_psh.dwFlags
-//   (|= PSH_NOAPPLYNOW), SetWizardMode, SetWizardButtons, SetFinishText, PressButton, DoModal
+//   (|= PSH_NOAPPLYNOW), SetWizardMode, SetWizardButtons, SetFinishText, PressButton (posted, as
+//   the system's macro does), DoModal
 //   (IDOK, ID_WIZFINISH or IDCANCEL; the same modal loop and WM_KICKIDLE to the sheet window),
 //   OnInitDialog (virtual, after the sheet window exists). CPropertyPage(IDD): OnSetActive,
 //   OnKillActive (UpdateData(TRUE)), OnOK (OK pressed; only pages that were shown), OnCancel,

@@ -54,6 +54,10 @@ class CFrameWnd : public CWnd {
   // Command-state updates of every toolbar control below the frame (called at idle time).
   virtual void OnIdleUpdateCmdUI();
 
+  // The title the library's title updates write (m_strTitle).
+  void SetTitle(const wchar_t* title) { m_strTitle = title ? title : L""; }
+  const std::wstring& GetTitle() const { return m_strTitle; }
+
   CView* GetActiveView() const { return m_pViewActive; }
   // notify: the views hear OnActivateView and the new one gets the focus.
   void SetActiveView(CView* view, BOOL notify = TRUE);
@@ -69,7 +73,10 @@ class CFrameWnd : public CWnd {
   void OnDestroy();
   void OnSize(UINT type, int cx, int cy);  // RecalcLayout
   void OnSetFocus(CWnd* old);              // the focus goes on to the active view
+  // Keeps the caption active while a modeless window owned by the frame is active (WF_STAYACTIVE
+  // in m_nFlags tells so); a disabled frame (a modal window is up) shows an inactive caption.
   void OnActivate(UINT state, CWnd* other, BOOL minimized);
+  LRESULT OnNcActivate(WPARAM active, LPARAM);
   void OnInitMenuPopup(HMENU popup, UINT index, BOOL sysMenu);
   BOOL OnHelpInfo(HELPINFO* info);  // the application's help
   void OnHelp();

@@ -32,8 +32,21 @@ HKEY CWinApp::GetSectionKey(const wchar_t* section) {
   return rc == ERROR_SUCCESS ? key : nullptr;
 }
 
+namespace {
+
+// Reads do not create keys: a section that was never written stays absent.
+HKEY OpenSectionForReading(const std::wstring& registryKey, const std::wstring& profile, const wchar_t* section) {
+  if (registryKey.empty() || profile.empty()) return nullptr;
+  std::wstring path = L"Software\\" + registryKey + L"\\" + profile + L"\\" + (section ? section : L"");
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return nullptr;
+  return key;
+}
+
+}  // namespace
+
 UINT CWinApp::GetProfileInt(const wchar_t* section, const wchar_t* entry, int defaultValue) {
-  HKEY key = GetSectionKey(section);
+  HKEY key = OpenSectionForReading(m_strRegistryKey, m_strProfileName, section);
   if (!key) return static_cast<UINT>(defaultValue);
   DWORD type = 0, value = 0, size = sizeof(value);
   LONG rc = RegQueryValueExW(key, entry, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
@@ -53,7 +66,7 @@ BOOL CWinApp::WriteProfileInt(const wchar_t* section, const wchar_t* entry, int 
 
 std::wstring CWinApp::GetProfileString(const wchar_t* section, const wchar_t* entry, const wchar_t* defaultValue) {
   std::wstring fallback = defaultValue ? defaultValue : L"";
-  HKEY key = GetSectionKey(section);
+  HKEY key = OpenSectionForReading(m_strRegistryKey, m_strProfileName, section);
   if (!key) return fallback;
   DWORD type = 0, size = 0;
   LONG rc = RegQueryValueExW(key, entry, nullptr, &type, nullptr, &size);
@@ -96,7 +109,7 @@ BOOL CWinApp::WriteProfileString(const wchar_t* section, const wchar_t* entry, c
 
 BOOL CWinApp::GetProfileBinary(const wchar_t* section, const wchar_t* entry, std::vector<BYTE>& data) {
   data.clear();
-  HKEY key = GetSectionKey(section);
+  HKEY key = OpenSectionForReading(m_strRegistryKey, m_strProfileName, section);
   if (!key) return FALSE;
   DWORD type = 0, size = 0;
   LONG rc = RegQueryValueExW(key, entry, nullptr, &type, nullptr, &size);

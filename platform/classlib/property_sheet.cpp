@@ -151,8 +151,9 @@ void CPropertySheet::SetFinishText(const wchar_t* text) {
 
 BOOL CPropertySheet::PressButton(int button) {
   if (!m_hWnd) return FALSE;
-  ::SendMessageW(m_hWnd, PSM_PRESSBUTTON, static_cast<WPARAM>(button), 0);
-  return TRUE;
+  // Posted, as the system's own macro does: a press from inside a notification handler (Back
+  // pressing Cancel) must not run the sheet's close while that handler is still on the stack.
+  return ::PostMessageW(m_hWnd, PSM_PRESSBUTTON, static_cast<WPARAM>(button), 0);
 }
 
 int CALLBACK CPropertySheet::SheetCallback(HWND hwnd, UINT message, LPARAM) {

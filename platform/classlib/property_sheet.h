@@ -72,7 +72,7 @@ class CPropertySheet : public CWnd {
   BOOL IsWizard() const { return (m_psh.dwFlags & PSH_WIZARD) != 0; }
   void SetWizardButtons(DWORD flags);       // PSWIZB_BACK, PSWIZB_NEXT, PSWIZB_FINISH, PSWIZB_DISABLEDFINISH
   void SetFinishText(const wchar_t* text);  // shows the Finish button with this text
-  BOOL PressButton(int button);             // PSBTN_OK, PSBTN_CANCEL, PSBTN_NEXT, ...
+  BOOL PressButton(int button);             // PSBTN_OK, PSBTN_CANCEL, PSBTN_NEXT, ...; posted
 
   virtual INT_PTR DoModal();
   virtual BOOL OnInitDialog() { return TRUE; }  // after the sheet window exists, before it runs

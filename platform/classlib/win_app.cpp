@@ -4,6 +4,9 @@
 
 #include <shellapi.h>
 
+#include <new>
+#include <stdexcept>
+
 #include "platform/classlib/doc_template.h"
 #include "platform/classlib/document.h"
 #include "platform/classlib/exceptions.h"
@@ -91,14 +94,28 @@ int AfxWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int cmdShow) {
   CWinApp* app = AfxGetApp();
   if (!app) return -1;
   AfxWinInit(instance, SkipProgramName(GetCommandLineW()), cmdShow);
-  int result;
-  if (!app->InitInstance()) {
-    if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
-    result = app->ExitInstance();
-  } else {
-    result = app->Run();
+  // Outside window procedures too, an exception ends in the application's hook (with the null
+  // message) rather than in an unexplained crash.
+  auto report = [app](CException* e) {
+    MSG none{};
+    app->ProcessWndProcException(e, &none);
+    return -1;
+  };
+  try {
+    if (!app->InitInstance()) {
+      if (app->m_pMainWnd) app->m_pMainWnd->DestroyWindow();
+      return app->ExitInstance();
+    }
+    return app->Run();
+  } catch (CException& e) {
+    return report(&e);
+  } catch (std::bad_alloc&) {
+    CMemoryException e;
+    return report(&e);
+  } catch (std::exception& e) {
+    CException ex(AfxWideFromAnsi(e.what()));
+    return report(&ex);
   }
-  return result;
 }
 
 CWinApp::CWinApp(const wchar_t* appName) {

@@ -81,6 +81,8 @@ class CWinApp : public CCmdTarget {
   // False when that failed or left no main window.
   BOOL ProcessShellCommand(CCommandLineInfo& info);
   void CloseAllDocuments(BOOL endSession);
+  // Dialog controls are drawn three-dimensional on the desktop anyway: nothing to switch on.
+  BOOL Enable3dControls() { return TRUE; }
   void BeginWaitCursor() { DoWaitCursor(1); }
   void EndWaitCursor() { DoWaitCursor(-1); }
   void RestoreWaitCursor() { DoWaitCursor(0); }

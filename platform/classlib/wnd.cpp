@@ -135,7 +135,7 @@ void CWnd::DeleteTempMap() {
 }
 
 BOOL CWnd::Attach(HWND hwnd) {
-  if (!hwnd || m_hWnd) return FALSE;
+  if (!hwnd || m_hWnd || FromHandlePermanent(hwnd)) return FALSE;  // one object per window
   m_hWnd = hwnd;
   PermanentMap()[hwnd] = this;
   auto it = TempMap().find(hwnd);

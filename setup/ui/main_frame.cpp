@@ -80,7 +80,6 @@ void CMainFrame::RunWizard()
   CWelcomePage welcome;
   CGoPage go;
   CRegPage reg;
-  welcome.m_pSheet = go.m_pSheet = reg.m_pSheet = &sheet;
   sheet.AddPage(&welcome);
   sheet.AddPage(&go);
   sheet.AddPage(&reg);

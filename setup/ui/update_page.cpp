@@ -12,9 +12,9 @@ CUpdatePage::CUpdatePage() : CPropertyPage(IDD_UPDATE_COMCTL) {}
 BOOL CUpdatePage::OnSetActive()
 {
   m_bUpdaterStarted = FALSE;
-  if (m_pSheet) {
-    m_pSheet->SetWizardButtons(PSWIZB_FINISH);
-    m_pSheet->SetFinishText(AfxLoadString(IDS_UPDATE).c_str());
+  if (CPropertySheet* sheet = GetSheet()) {
+    sheet->SetWizardButtons(PSWIZB_FINISH);
+    sheet->SetFinishText(AfxLoadString(IDS_UPDATE).c_str());
   }
   return CPropertyPage::OnSetActive();
 }
@@ -24,7 +24,7 @@ BOOL CUpdatePage::OnWizardFinish()
   if (m_bUpdaterStarted) return TRUE;
   if (!RunProgram(GetSetupFolder() + AfxLoadStringA(IDS_UPDATER_FILE), "", IDS_START_FAILED)) return TRUE;
   m_bUpdaterStarted = TRUE;
-  if (m_pSheet) m_pSheet->SetFinishText(AfxLoadString(IDS_CLOSE).c_str());
+  if (CPropertySheet* sheet = GetSheet()) sheet->SetFinishText(AfxLoadString(IDS_CLOSE).c_str());
   SetDlgItemText(IDC_UPDATE_STATUS, AfxLoadString(IDS_UPDATE_STARTED));
   return FALSE;  // stay: the user comes back here when the updater is done
 }
@@ -39,7 +39,6 @@ BOOL RunComctlUpdate(CWnd* parent)
 {
   CPropertySheet sheet(L"", parent);
   CUpdatePage page;
-  page.m_pSheet = &sheet;
   sheet.AddPage(&page);
   sheet.SetWizardMode();
   sheet.DoModal();

@@ -9,7 +9,6 @@ class CUpdatePage : public CPropertyPage {
   CUpdatePage();
 
   BOOL m_bUpdaterStarted = FALSE;
-  CPropertySheet* m_pSheet = nullptr;
 
   BOOL OnSetActive() override;
   BOOL OnWizardFinish() override;

@@ -51,13 +51,13 @@ CWelcomePage::CWelcomePage() : CWizardPage(IDD_WELCOME_PAGE) {}
 
 BOOL CWelcomePage::OnSetActive()
 {
-  if (m_pSheet) m_pSheet->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
+  if (CPropertySheet* sheet = GetSheet()) sheet->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
   return CWizardPage::OnSetActive();
 }
 
 LRESULT CWelcomePage::OnWizardBack()
 {
-  if (m_pSheet) m_pSheet->PressButton(PSBTN_CANCEL);
+  if (CPropertySheet* sheet = GetSheet()) sheet->PressButton(PSBTN_CANCEL);
   return -1;
 }
 
@@ -69,7 +69,7 @@ BOOL CGoPage::OnSetActive()
   SetDlgItemText(IDC_GO_NEXT_STEP, AfxWideFromAnsi(FormatText(IDS_GO_NEXT_STEP, product.c_str(), kDeviceName)));
   SetDlgItemText(IDC_GO_CONNECTED, AfxWideFromAnsi(FormatText(IDS_GO_CONNECTED, kDeviceName)));
   SetDlgItemText(IDC_GO_NOT_CONNECTED, AfxWideFromAnsi(FormatText(IDS_GO_NOT_CONNECTED, kDeviceName)));
-  if (m_pSheet) m_pSheet->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
+  if (CPropertySheet* sheet = GetSheet()) sheet->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
   return CWizardPage::OnSetActive();
 }
 
@@ -84,6 +84,6 @@ CRegPage::CRegPage() : CWizardPage(IDD_REG_PAGE) {}
 
 BOOL CRegPage::OnSetActive()
 {
-  if (m_pSheet) m_pSheet->SetWizardButtons(PSWIZB_FINISH);
+  if (CPropertySheet* sheet = GetSheet()) sheet->SetWizardButtons(PSWIZB_FINISH);
   return CWizardPage::OnSetActive();
 }

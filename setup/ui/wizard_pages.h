@@ -8,7 +8,6 @@ class CWizardPage : public CPropertyPage {
  public:
   explicit CWizardPage(UINT templateId) : CPropertyPage(templateId) {}
 
-  CPropertySheet* m_pSheet = nullptr;
 
   BOOL OnInitDialog() override;  // fits the picture to its marker
   BOOL OnQueryCancel() override;  // asks whether to quit

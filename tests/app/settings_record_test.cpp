@@ -42,7 +42,7 @@ TEST(settings_record, first_start_writes_the_record_in_its_order)
     {
         InProcessEmulator emulator;
         ASSERT_TRUE(emulator.started);
-        EXPECT_EQ(RecordValueCount(), -1);  // no record before the frame closes
+        EXPECT_EQ(RecordNumber(1), -1);  // the frame only read: no record yet
         emulator.Close();
     }
     const struct {

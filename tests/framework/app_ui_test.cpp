@@ -312,3 +312,37 @@ TEST_F(framework_app_ui, destruction_saves_the_layout_record) {
   EXPECT_EQ(ReadRawNumber(L"1"), 100);
   EXPECT_TRUE(LogHas("model.save"));
 }
+
+TEST_F(framework_app_ui, button_band_holds_the_seven_buttons_with_their_tooltips) {
+  ASSERT_NE(Create(), nullptr);
+  HWND bands = frame->GetBandsWindow();
+  HWND bar = CommandBands_GetCommandBar(bands, static_cast<UINT>(SendMessageW(bands, RB_IDTOINDEX, kButtonBandId, 0)));
+  ASSERT_NE(bar, nullptr);
+  struct Entry {
+    int image;
+    int command;
+    const wchar_t* tooltip;
+  } entries[] = {
+      {-1, 0, nullptr},         {0, 57600, L"Load game"}, {1, 32024, L"Properties"},    {-1, 0, nullptr},
+      {2, 32019, L"Slower"},    {3, 32020, L"Pause/continue"}, {4, 32018, L"Faster"},  {-1, 0, nullptr},
+      {5, 32030, L"Pan left"},  {6, 32031, L"Pan right"}, {-1, 0, nullptr},
+  };
+  ASSERT_EQ(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0), 11);
+  for (int i = 0; i < 11; ++i) {
+    SCOPED_TRACE(i);
+    TBBUTTON b{};
+    ASSERT_TRUE(SendMessageW(bar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&b)));
+    EXPECT_EQ((b.fsStyle & BTNS_SEP) != 0, entries[i].image < 0);
+    EXPECT_TRUE(b.fsState & TBSTATE_ENABLED);
+    if (entries[i].image < 0) continue;
+    EXPECT_EQ(b.iBitmap, entries[i].image);
+    EXPECT_EQ(b.idCommand, entries[i].command);
+    NMTTDISPINFOW info{};
+    info.hdr.hwndFrom = bar;
+    info.hdr.idFrom = static_cast<UINT_PTR>(entries[i].command);
+    info.hdr.code = TTN_GETDISPINFOW;
+    SendMessageW(bar, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    ASSERT_NE(info.lpszText, nullptr);
+    EXPECT_STREQ(info.lpszText, entries[i].tooltip);
+  }
+}

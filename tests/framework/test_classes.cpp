@@ -146,6 +146,12 @@ void RecordingFrame::PlaceKeyStrip(CContainedWindow*, int left, int top, int rig
                   " " + std::to_string(bottom) + " " + std::to_string(screenHeight));
 }
 
+int RecordingFrame::RunIdleTasks(int level, int whenEmpty) {
+  idleLevels.push_back(level);
+  if (onIdle) return onIdle(level);
+  return idleTasks > 0 ? 1 : whenEmpty;
+}
+
 // ---- Frame helpers -------------------------------------------------------------------------
 
 void SetClientSize(CWnd* wnd, int width, int height) {

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -86,12 +87,18 @@ class RecordingFrame : public CAppUI {
   int rememberCalls = 0;
   std::vector<int> checkpoints;
   int instanceHandlerCalls = 0;
+  // The idle-task table the dialogs see: its size, and what a visit does (the level it ran at).
+  int idleTasks = 0;
+  std::function<int(int level)> onIdle;
+  std::vector<int> idleLevels;
 
   CContainedWindow* GetScreenWindow(CWindowContainer* view) override;
   void PlaceKeyStrip(CContainedWindow* screen, int left, int top, int right, int bottom, int screenHeight) override;
   void RememberCurrentFile() override { ++rememberCalls; }
   void ReportCheckpoint(int code) override { checkpoints.push_back(code); }
   UINT GetInstanceMessage() const override { return instanceMessage; }
+  int GetIdleTaskCount() const override { return idleTasks; }
+  int RunIdleTasks(int level, int whenEmpty) override;
   LRESULT OnInstanceMessage(WPARAM, LPARAM) { ++instanceHandlerCalls; return 0; }
   DECLARE_MESSAGE_MAP()
 };

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "core/machine/recording_wave_device.h"
 #include "core/machine/std_file_system.h"
 #include "core/media/sna_snapshot.h"
 #include "media_fixture.h"
@@ -208,6 +209,29 @@ TEST(sna_snapshot, save_replaces_an_existing_file_on_disk) {
     std::fclose(f);
     EXPECT_EQ(std::fopen((path + ".tmp").c_str(), "rb"), nullptr);
     std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace krovel::test
+
+namespace krovel::test {
+namespace {
+
+TEST(sna_snapshot, border_byte_sets_the_beeper_level_when_sound_is_on) {
+    for (auto [border, level] : {std::pair{0x10, 16}, std::pair{0x07, 0}}) {
+        RecordingWaveDevice wave;
+        MemoryFileSystem fs;
+        PlainMachineOwner owner(&fs, &wave);
+        CSpectrumMachine machine(owner);
+        machine.soundEnabled = machine.OpenSound(0);
+        ASSERT_TRUE(machine.soundEnabled);
+        machine.BeeperEdge(0, 16 - level);
+        Bytes f(49179, 0);
+        f[26] = static_cast<uint8_t>(border);
+        fs.files[L"b.sna"] = f;
+        machine.LoadSnapshot(L"b.sna");
+        EXPECT_EQ(machine.beeper.Level(), level) << border;
+    }
 }
 
 }  // namespace

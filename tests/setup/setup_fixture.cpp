@@ -67,6 +67,16 @@ void MakeFreshFolder(const std::string& folder)
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+bool WaitUntilExists(const std::string& path)
+{
+  const DWORD start = GetTickCount();
+  while (!Exists(path)) {
+    if (GetTickCount() - start > 15000) return false;
+    Sleep(50);
+  }
+  return true;
+}
+
 bool WriteTextFile(const std::string& path, const std::string& text)
 {
   std::ofstream out(path, std::ios::binary);
@@ -142,6 +152,7 @@ void SetupDesktop::TearDown()
   RemoveTree(TestPath("services"));
   RemoveTree(TestPath("product"));
   DeleteRegistryKey(kEntryKey);
+  SetAppPathsValue(nullptr);  // later programs of the session must not find the stand-in
 }
 
 std::string SetupDesktop::WaitForManagerParameters(DWORD timeoutMs)

@@ -32,6 +32,8 @@ std::string TestPath(const std::string& name);
 void MakeFreshFolder(const std::string& folder);
 void RemoveTree(const std::string& path);
 bool Exists(const std::string& path);
+// Waits (up to 15 s) for a file another process writes.
+bool WaitUntilExists(const std::string& path);
 bool WriteTextFile(const std::string& path, const std::string& text);
 std::string ReadTextFile(const std::string& path);
 

@@ -154,12 +154,16 @@ TEST(z80_index, prefix_rules) {
     core.Load({0xDD, 0x00});
     EXPECT_EQ(core.Step(), 4);
     EXPECT_EQ(core.PC.w, 0x8002u);
-    // DD 47: 4 for the prefix, then LD B,A.
+    // DD 47: 4 for the prefix, then LD B,A, with no frame boundary in between.
     core.Load({0xDD, 0x47});
     core.A = 0x5A;
-    EXPECT_EQ(core.Run(8), 8);
+    EXPECT_EQ(core.Step(), 8);
     EXPECT_EQ(core.BC.b.hi, 0x5A);
     EXPECT_EQ(core.PC.w, 0x8002u);
+    // A chain: FD DD DD 21 nn nn is 4 + 4 + LD IX,nn, all in one step.
+    core.Load({0xFD, 0xDD, 0xDD, 0x21, 0x34, 0x12});
+    EXPECT_EQ(core.Step(), 4 + 4 + 14);
+    EXPECT_EQ(core.IX.w, 0x1234u);
     // DD 76: HALT after the prefix leaves the counter at 4.
     core.Load({0xDD, 0x76});
     core.cycleCounter = -100;

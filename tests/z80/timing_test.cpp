@@ -191,11 +191,8 @@ TEST(z80_timing, index_opcodes_both_prefixes) {
                 // The prefix is dropped: it costs nothing.
                 EXPECT_EQ(core.Step(), op == 0x00 ? 4 : 11) << std::hex << prefix << " " << op;
             } else {
-                // The prefix is ignored: 4 T-states, then the byte runs unprefixed.
-                const int first = core.Step();
-                const int second = core.Step();
-                EXPECT_EQ(first, 4) << std::hex << prefix << " " << op;
-                EXPECT_EQ(second, MainTStates(op)) << std::hex << prefix << " " << op;
+                // The prefix is ignored: 4 T-states, then the byte runs unprefixed at once.
+                EXPECT_EQ(core.Step(), 4 + MainTStates(op)) << std::hex << prefix << " " << op;
             }
         }
 }

@@ -7,6 +7,10 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "image_writers.h"
 
@@ -29,7 +33,8 @@ Bytes ReadFile(const std::string& path) {
 
 // Runs krovel-run with args; returns its exit code and its output (stdout and stderr).
 int RunTool(const std::string& args, std::string& output) {
-    const std::string log = kTmp + "/run.log";
+    // ctest runs the cases of this file in parallel processes: one log per process.
+    const std::string log = kTmp + "/run-" + std::to_string(getpid()) + ".log";
     const int status = std::system((std::string(KROVEL_RUN) + " " + args + " >" + log + " 2>&1").c_str());
     std::ifstream in(log);
     std::stringstream s;
@@ -127,7 +132,12 @@ TEST(krovel_run, start_screen_without_a_file) {
     ASSERT_EQ(RunTool("-f 150 -o " + png, out), 0) << out;
     Bytes rgb;
     int width = 0, height = 0;
-    EXPECT_TRUE(ReadPng(png, rgb, width, height));
+    ASSERT_TRUE(ReadPng(png, rgb, width, height));
+    // The ROM's start-up message in the bottom row: pixels of more than one colour there.
+    const size_t bottom = static_cast<size_t>(184) * 256 * 3;
+    bool mixed = false;
+    for (size_t i = bottom; i < rgb.size() && !mixed; i += 3) mixed = rgb[i] != rgb[bottom];
+    EXPECT_TRUE(mixed);
 }
 
 TEST(krovel_run, failures_give_a_message_and_a_nonzero_exit) {

@@ -3,6 +3,7 @@
 // buttons, Finish can be refused and renamed, and DoModal reports Finish.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,12 @@ class CTextPage : public CPropertyPage {
   DWORD wizardButtons = 0;  // set on activation in wizard mode
   int refuseCancel = 0;     // refuse that many cancels
   int refuseFinish = 0;     // refuse that many finishes
+  int maxChars = 0;         // the length check of the text, when set
 
-  void DoDataExchange(CDataExchange* dx) override { DDX_Text(dx, IDC_PAGE_TEXT, text); }
+  void DoDataExchange(CDataExchange* dx) override {
+    DDX_Text(dx, IDC_PAGE_TEXT, text);
+    if (maxChars) DDV_MaxChars(dx, text, maxChars);
+  }
   BOOL OnSetActive() override {
     g_events.push_back(name_ + " active");
     if (wizardButtons) GetSheet()->SetWizardButtons(wizardButtons);
@@ -92,6 +97,7 @@ TEST_F(classlib_property_sheet, ok_applies_the_pages_that_were_shown) {
       },
       [&] {
         EXPECT_EQ(sheet.GetActivePage(), &beta);
+        beta.SetDlgItemText(IDC_PAGE_TEXT, L"current");
         sheet.PressButton(PSBTN_OK);
       },
   };
@@ -100,9 +106,33 @@ TEST_F(classlib_property_sheet, ok_applies_the_pages_that_were_shown) {
   EXPECT_NE(caption.find(L"Sheet"), std::wstring::npos);
   EXPECT_FALSE(applyShown);
   EXPECT_EQ(alpha.text, L"edited") << "left pages exchange their data";
+  EXPECT_EQ(beta.text, L"current") << "so does the page that was open at OK";
   const std::vector<std::string> expected = {"alpha active", "beta active", "alpha ok", "beta ok"};
   EXPECT_EQ(g_events, expected);
   EXPECT_EQ(sheet.m_hWnd, nullptr);
+}
+
+TEST_F(classlib_property_sheet, a_page_failing_its_check_keeps_the_sheet_open) {
+  alpha.maxChars = 1;
+  bool stillOpen = false;
+  sheet.script.steps = {
+      [&] {
+        alpha.SetDlgItemText(IDC_PAGE_TEXT, L"ab");
+        sheet.PressButton(PSBTN_OK);
+      },
+      [&] {
+        stillOpen = sheet.ContinueModal() != FALSE && sheet.GetActivePage() == &alpha;
+        alpha.SetDlgItemText(IDC_PAGE_TEXT, L"q");
+        sheet.PressButton(PSBTN_OK);
+      },
+  };
+  EXPECT_EQ(sheet.DoModal(), IDOK);
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(alpha.text, L"q");
+  ASSERT_EQ(app.boxes.size(), 1u);
+  EXPECT_EQ(app.boxes[0].first, L"Please enter no more than 1 characters.");
+  EXPECT_NE(std::find(g_events.begin(), g_events.end(), "alpha ok"), g_events.end());
+  EXPECT_EQ(std::count(g_events.begin(), g_events.end(), std::string("alpha ok")), 1);
 }
 
 TEST_F(classlib_property_sheet, cancel_asks_the_page_and_applies_nothing) {
