@@ -45,6 +45,18 @@ UINT CThisApplicationUi::GetInstanceMessage() const
     return app ? app->instanceMessage : 0;
 }
 
+int CThisApplicationUi::GetIdleTaskCount() const
+{
+    CSpectrumApp* app = GetSpectrumApp();
+    return app ? app->idleTasks.Count() : 0;
+}
+
+int CThisApplicationUi::RunIdleTasks(int level, int whenEmpty)
+{
+    CSpectrumApp* app = GetSpectrumApp();
+    return app ? app->RunIdleTasks(level, whenEmpty) : whenEmpty;
+}
+
 BOOL CThisApplicationUi::PreCreateWindow(CREATESTRUCTW& cs)
 {
     // The title stays "Spectrum": a second instance finds the running one by it.

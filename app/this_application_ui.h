@@ -22,6 +22,8 @@ public:
     void RememberCurrentFile() override;
     void ReportCheckpoint(int code) override;
     UINT GetInstanceMessage() const override;
+    int GetIdleTaskCount() const override;
+    int RunIdleTasks(int level, int whenEmpty) override;
     BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
 
 protected:

@@ -2,6 +2,8 @@
 // placement, hibernation (release or suspend the view) and activation (recreate or resume it).
 #include "framework/app_ui.h"
 
+#include <cwchar>
+#include <iterator>
 #include <new>
 
 #include "framework/app_model.h"

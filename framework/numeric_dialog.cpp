@@ -2,8 +2,10 @@
 // and the dialog's own idle-task timer and idle kicks.
 #include "framework/numeric_dialog.h"
 
+#include <climits>
 #include <cwchar>
 #include <cwctype>
+#include <utility>
 
 #include "framework/app_model.h"
 #include "framework/app_ui.h"

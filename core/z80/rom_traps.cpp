@@ -78,7 +78,7 @@ void CSpectrumCore::KeyboardScanTrap() {
                 cyc += 5;
                 // KEY-BITS: find the key's bit, counting A down by 8 per bit.
                 for (;;) {
-                    Sub8(8);
+                    Sub8(A, 8);
                     rH = Srl(rH);
                     cyc += 15;
                     if (flags.carry) break;
@@ -115,12 +115,12 @@ void CSpectrumCore::KeyboardScanTrap() {
     if (A == 0) {
         cyc += 11;
     } else {
-        Cp8(0x28);
+        Cp8(A, 0x28);
         cyc += 12;
         if (flags.zero == 0) {
             cyc += 11;
         } else {
-            Cp8(0x19);
+            Cp8(A, 0x19);
             cyc += 12;
             if (flags.zero == 0) {
                 cyc += 11;
@@ -128,7 +128,7 @@ void CSpectrumCore::KeyboardScanTrap() {
                 A = rE;
                 rE = rD;
                 rD = A;
-                Cp8(0x18);
+                Cp8(A, 0x18);
                 cyc += 24 + 10;
             }
         }

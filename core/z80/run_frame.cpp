@@ -30,19 +30,19 @@ namespace krovel {
     l4: dst = rH; cyc += 4; NEXT;                          \
     l5: dst = rL; cyc += 4; NEXT;                          \
     l6: dst = Rd(uint16_t(HL.w)); cyc += 7; NEXT;          \
-    l7: dst = A; cyc += 4; NEXT;
+    l7: dst = acc; cyc += 4; NEXT;
 // LD r,r' with the source in opcode order B, C, D, E, H, L, (HL), A.
 #define LD_ROW_LO(h, dst) LD_ROW(op_##h##0, op_##h##1, op_##h##2, op_##h##3, op_##h##4, op_##h##5, op_##h##6, op_##h##7, dst)
 #define LD_ROW_HI(h, dst) LD_ROW(op_##h##8, op_##h##9, op_##h##A, op_##h##B, op_##h##C, op_##h##D, op_##h##E, op_##h##F, dst)
 
 #define ALU_ROW(l0, l1, l2, l3, l4, l5, l6, fn)     \
-    l0: fn(rB); cyc += 4; NEXT;                     \
-    l1: fn(rC); cyc += 4; NEXT;                     \
-    l2: fn(rD); cyc += 4; NEXT;                     \
-    l3: fn(rE); cyc += 4; NEXT;                     \
-    l4: fn(rH); cyc += 4; NEXT;                     \
-    l5: fn(rL); cyc += 4; NEXT;                     \
-    l6: fn(Rd(uint16_t(HL.w))); cyc += 7; NEXT;
+    l0: fn(acc, rB); cyc += 4; NEXT;                     \
+    l1: fn(acc, rC); cyc += 4; NEXT;                     \
+    l2: fn(acc, rD); cyc += 4; NEXT;                     \
+    l3: fn(acc, rE); cyc += 4; NEXT;                     \
+    l4: fn(acc, rH); cyc += 4; NEXT;                     \
+    l5: fn(acc, rL); cyc += 4; NEXT;                     \
+    l6: fn(acc, Rd(uint16_t(HL.w))); cyc += 7; NEXT;
 // ADD/ADC/SUB/SBC/AND/XOR/OR/CP with B, C, D, E, H, L, (HL); the A forms are written out below.
 #define ALU_ROW_LO(h, fn) ALU_ROW(op_##h##0, op_##h##1, op_##h##2, op_##h##3, op_##h##4, op_##h##5, op_##h##6, fn)
 #define ALU_ROW_HI(h, fn) ALU_ROW(op_##h##8, op_##h##9, op_##h##A, op_##h##B, op_##h##C, op_##h##D, op_##h##E, fn)
@@ -119,40 +119,41 @@ void CSpectrumCore::RunFrame() {
 
     uint32_t pc = PC.w;
     int32_t cyc = cycleCounter;
+    uint8_t acc = A;  // A in a register: most dependency chains run through it
     NEXT;
 
     op_00: cyc += 4; NEXT;  // NOP
     op_01: BC.w = Fetch16(pc); cyc += 10; NEXT;  // LD BC,nn
-    op_02: Wr(uint16_t(BC.w), A); cyc += 7; NEXT;  // LD (BC),A
+    op_02: Wr(uint16_t(BC.w), acc); cyc += 7; NEXT;  // LD (BC),A
     op_03: BC.w = (BC.w + 1) & 0xFFFF; cyc += 6; NEXT;  // INC BC
     op_04: rB = Inc8(rB); cyc += 4; NEXT;  // INC B
     op_05: rB = Dec8(rB); cyc += 4; NEXT;  // DEC B
     op_06: rB = Fetch(pc); cyc += 7; NEXT;  // LD B,n
     op_07: {  // RLCA
-        const uint32_t out = A >> 7;
-        A = uint8_t((A << 1) | out);
+        const uint32_t out = acc >> 7;
+        acc = uint8_t((acc << 1) | out);
         flags.carry = int32_t(out);
         flags.halfCarry = flags.subtract = 0;
         cyc += 4;
         NEXT;
     }
     op_08: {  // EX AF,AF'
-        const uint8_t t = A;
-        A = A_;
+        const uint8_t t = acc;
+        acc = A_;
         A_ = t;
         SwapFlags();
         cyc += 4;
         NEXT;
     }
     op_09: HL.w = Add16(HL.w, BC.w); cyc += 11; NEXT;  // ADD HL,BC
-    op_0A: A = Rd(uint16_t(BC.w)); cyc += 7; NEXT;  // LD A,(BC)
+    op_0A: acc = Rd(uint16_t(BC.w)); cyc += 7; NEXT;  // LD A,(BC)
     op_0B: BC.w = (BC.w - 1) & 0xFFFF; cyc += 6; NEXT;  // DEC BC
     op_0C: rC = Inc8(rC); cyc += 4; NEXT;  // INC C
     op_0D: rC = Dec8(rC); cyc += 4; NEXT;  // DEC C
     op_0E: rC = Fetch(pc); cyc += 7; NEXT;  // LD C,n
     op_0F: {  // RRCA
-        const uint32_t out = A & 1;
-        A = uint8_t((A >> 1) | (out << 7));
+        const uint32_t out = acc & 1;
+        acc = uint8_t((acc >> 1) | (out << 7));
         flags.carry = int32_t(out);
         flags.halfCarry = flags.subtract = 0;
         cyc += 4;
@@ -169,14 +170,14 @@ void CSpectrumCore::RunFrame() {
         NEXT;
     }
     op_11: DE.w = Fetch16(pc); cyc += 10; NEXT;  // LD DE,nn
-    op_12: Wr(uint16_t(DE.w), A); cyc += 7; NEXT;  // LD (DE),A
+    op_12: Wr(uint16_t(DE.w), acc); cyc += 7; NEXT;  // LD (DE),A
     op_13: DE.w = (DE.w + 1) & 0xFFFF; cyc += 6; NEXT;  // INC DE
     op_14: rD = Inc8(rD); cyc += 4; NEXT;  // INC D
     op_15: rD = Dec8(rD); cyc += 4; NEXT;  // DEC D
     op_16: rD = Fetch(pc); cyc += 7; NEXT;  // LD D,n
     op_17: {  // RLA
-        const uint32_t out = A >> 7;
-        A = uint8_t((A << 1) | (flags.carry != 0));
+        const uint32_t out = acc >> 7;
+        acc = uint8_t((acc << 1) | (flags.carry != 0));
         flags.carry = int32_t(out);
         flags.halfCarry = flags.subtract = 0;
         cyc += 4;
@@ -189,14 +190,14 @@ void CSpectrumCore::RunFrame() {
         NEXT;
     }
     op_19: HL.w = Add16(HL.w, DE.w); cyc += 11; NEXT;  // ADD HL,DE
-    op_1A: A = Rd(uint16_t(DE.w)); cyc += 7; NEXT;  // LD A,(DE)
+    op_1A: acc = Rd(uint16_t(DE.w)); cyc += 7; NEXT;  // LD A,(DE)
     op_1B: DE.w = (DE.w - 1) & 0xFFFF; cyc += 6; NEXT;  // DEC DE
     op_1C: rE = Inc8(rE); cyc += 4; NEXT;  // INC E
     op_1D: rE = Dec8(rE); cyc += 4; NEXT;  // DEC E
     op_1E: rE = Fetch(pc); cyc += 7; NEXT;  // LD E,n
     op_1F: {  // RRA
-        const uint32_t out = A & 1;
-        A = uint8_t((A >> 1) | ((flags.carry != 0) << 7));
+        const uint32_t out = acc & 1;
+        acc = uint8_t((acc >> 1) | ((flags.carry != 0) << 7));
         flags.carry = int32_t(out);
         flags.halfCarry = flags.subtract = 0;
         cyc += 4;
@@ -212,7 +213,7 @@ void CSpectrumCore::RunFrame() {
     op_24: rH = Inc8(rH); cyc += 4; NEXT;  // INC H
     op_25: rH = Dec8(rH); cyc += 4; NEXT;  // DEC H
     op_26: rH = Fetch(pc); cyc += 7; NEXT;  // LD H,n
-    op_27: Daa(); cyc += 4; NEXT;  // DAA
+    op_27: Daa(acc); cyc += 4; NEXT;  // DAA
     op_29: HL.w = Add16(HL.w, HL.w); cyc += 11; NEXT;  // ADD HL,HL
     op_2A: HL.w = Rd16(Fetch16(pc)); cyc += 16; NEXT;  // LD HL,(nn)
     op_2B: HL.w = (HL.w - 1) & 0xFFFF; cyc += 6; NEXT;  // DEC HL
@@ -220,13 +221,13 @@ void CSpectrumCore::RunFrame() {
     op_2D: rL = Dec8(rL); cyc += 4; NEXT;  // DEC L
     op_2E: rL = Fetch(pc); cyc += 7; NEXT;  // LD L,n
     op_2F:  // CPL
-        A = uint8_t(~A);
+        acc = uint8_t(~acc);
         flags.halfCarry = 0x10;
         flags.subtract = 1;
         cyc += 4;
         NEXT;
     op_31: SP.w = Fetch16(pc); cyc += 10; NEXT;  // LD SP,nn
-    op_32: Wr(Fetch16(pc), A); cyc += 13; NEXT;  // LD (nn),A
+    op_32: Wr(Fetch16(pc), acc); cyc += 13; NEXT;  // LD (nn),A
     op_33: SP.w = (SP.w + 1) & 0xFFFF; cyc += 6; NEXT;  // INC SP
     op_34: {  // INC (HL)
         const uint16_t a = uint16_t(HL.w);
@@ -247,11 +248,11 @@ void CSpectrumCore::RunFrame() {
         cyc += 4;
         NEXT;
     op_39: HL.w = Add16(HL.w, SP.w); cyc += 11; NEXT;  // ADD HL,SP
-    op_3A: A = Rd(Fetch16(pc)); cyc += 13; NEXT;  // LD A,(nn)
+    op_3A: acc = Rd(Fetch16(pc)); cyc += 13; NEXT;  // LD A,(nn)
     op_3B: SP.w = (SP.w - 1) & 0xFFFF; cyc += 6; NEXT;  // DEC SP
-    op_3C: A = Inc8(A); cyc += 4; NEXT;  // INC A
-    op_3D: A = Dec8(A); cyc += 4; NEXT;  // DEC A
-    op_3E: A = Fetch(pc); cyc += 7; NEXT;  // LD A,n
+    op_3C: acc = Inc8(acc); cyc += 4; NEXT;  // INC A
+    op_3D: acc = Dec8(acc); cyc += 4; NEXT;  // DEC A
+    op_3E: acc = Fetch(pc); cyc += 7; NEXT;  // LD A,n
     op_3F:  // CCF
         flags.halfCarry = flags.carry ? 0x10 : 0;
         flags.carry = flags.carry == 0;
@@ -274,29 +275,29 @@ void CSpectrumCore::RunFrame() {
     op_76:  // HALT: the rest of the frame passes at once; its 4 T-states go to the next
         cyc = 4;
         NEXT;
-    op_77: Wr(uint16_t(HL.w), A); cyc += 7; NEXT;  // LD (HL),A
-    LD_ROW_HI(7, A)  // LD A,r
+    op_77: Wr(uint16_t(HL.w), acc); cyc += 7; NEXT;  // LD (HL),A
+    LD_ROW_HI(7, acc)  // LD A,r
 
     ALU_ROW_LO(8, Add8)  // ADD A,r
-    op_87: Add8(A); cyc += 4; NEXT;
+    op_87: Add8(acc, acc); cyc += 4; NEXT;
     ALU_ROW_HI(8, Adc8)  // ADC A,r
-    op_8F: Adc8(A); cyc += 4; NEXT;
+    op_8F: Adc8(acc, acc); cyc += 4; NEXT;
     ALU_ROW_LO(9, Sub8)  // SUB r
-    op_97: Sub8(A); cyc += 4; NEXT;
+    op_97: Sub8(acc, acc); cyc += 4; NEXT;
     ALU_ROW_HI(9, Sbc8)  // SBC A,r
-    op_9F: Sbc8(A); cyc += 4; NEXT;
+    op_9F: Sbc8(acc, acc); cyc += 4; NEXT;
     ALU_ROW_LO(A, And8)  // AND r
-    op_A7: And8(A); cyc += 4; NEXT;
+    op_A7: And8(acc, acc); cyc += 4; NEXT;
     ALU_ROW_HI(A, Xor8)  // XOR r
     op_AF:  // XOR A: also clears bits 5 and 3, F = 0x44
-        Xor8(A);
+        Xor8(acc, acc);
         flags.undoc = 0;
         cyc += 4;
         NEXT;
     ALU_ROW_LO(B, Or8)  // OR r
-    op_B7: Or8(A); cyc += 4; NEXT;
+    op_B7: Or8(acc, acc); cyc += 4; NEXT;
     ALU_ROW_HI(B, Cp8)  // CP r
-    op_BF: Cp8(A); cyc += 4; NEXT;
+    op_BF: Cp8(acc, acc); cyc += 4; NEXT;
 
     RET_CC(C0, flags.zero != 0)             // RET NZ
     RET_CC(C8, flags.zero == 0)             // RET Z
@@ -311,7 +312,7 @@ void CSpectrumCore::RunFrame() {
     op_E1: HL.w = Pop(); cyc += 10; NEXT;  // POP HL
     op_F1: {  // POP AF
         const uint16_t v = Pop();
-        A = uint8_t(v >> 8);
+        acc = uint8_t(v >> 8);
         SetF(uint8_t(v));
         cyc += 10;
         NEXT;
@@ -336,15 +337,15 @@ void CSpectrumCore::RunFrame() {
     op_C5: Push(uint16_t(BC.w)); cyc += 11; NEXT;  // PUSH BC
     op_D5: Push(uint16_t(DE.w)); cyc += 11; NEXT;  // PUSH DE
     op_E5: Push(uint16_t(HL.w)); cyc += 11; NEXT;  // PUSH HL
-    op_F5: Push(uint16_t((A << 8) | GetF())); cyc += 11; NEXT;  // PUSH AF
-    op_C6: Add8(Fetch(pc)); cyc += 7; NEXT;  // ADD A,n
-    op_CE: Adc8(Fetch(pc)); cyc += 7; NEXT;  // ADC A,n
-    op_D6: Sub8(Fetch(pc)); cyc += 7; NEXT;  // SUB n
-    op_DE: Sbc8(Fetch(pc)); cyc += 7; NEXT;  // SBC A,n
-    op_E6: And8(Fetch(pc)); cyc += 7; NEXT;  // AND n
-    op_EE: Xor8(Fetch(pc)); cyc += 7; NEXT;  // XOR n
-    op_F6: Or8(Fetch(pc)); cyc += 7; NEXT;  // OR n
-    op_FE: Cp8(Fetch(pc)); cyc += 7; NEXT;  // CP n
+    op_F5: Push(uint16_t((acc << 8) | GetF())); cyc += 11; NEXT;  // PUSH AF
+    op_C6: Add8(acc, Fetch(pc)); cyc += 7; NEXT;  // ADD A,n
+    op_CE: Adc8(acc, Fetch(pc)); cyc += 7; NEXT;  // ADC A,n
+    op_D6: Sub8(acc, Fetch(pc)); cyc += 7; NEXT;  // SUB n
+    op_DE: Sbc8(acc, Fetch(pc)); cyc += 7; NEXT;  // SBC A,n
+    op_E6: And8(acc, Fetch(pc)); cyc += 7; NEXT;  // AND n
+    op_EE: Xor8(acc, Fetch(pc)); cyc += 7; NEXT;  // XOR n
+    op_F6: Or8(acc, Fetch(pc)); cyc += 7; NEXT;  // OR n
+    op_FE: Cp8(acc, Fetch(pc)); cyc += 7; NEXT;  // CP n
     RST(C7, 0x00)  // RST 00h
     RST(CF, 0x08)  // RST 08h
     RST(D7, 0x10)  // RST 10h
@@ -364,7 +365,7 @@ void CSpectrumCore::RunFrame() {
         }
         NEXT;
     op_C9: pc = Pop(); cyc += 10; NEXT;  // RET
-    op_CB: ExecCB(pc, cyc); NEXT;  // CB prefix
+    op_CB: ExecCB(pc, cyc, acc); NEXT;  // CB prefix
     op_CD: {  // CALL nn
         const uint16_t nn = Fetch16(pc);
         Push(uint16_t(pc));
@@ -374,7 +375,7 @@ void CSpectrumCore::RunFrame() {
     }
     op_D3: {  // OUT (n),A
         const uint8_t n = Fetch(pc);
-        OutPort(uint16_t((A << 8) | n), A, pc, cyc);
+        OutPort(uint16_t((acc << 8) | n), acc, pc, cyc, acc);
         cyc += 11;
         NEXT;
     }
@@ -387,14 +388,14 @@ void CSpectrumCore::RunFrame() {
     }
     op_DB: {  // IN A,(n)
         const uint8_t n = Fetch(pc);
-        A = InPort(uint16_t((A << 8) | n), pc, cyc);
+        acc = InPort(uint16_t((acc << 8) | n), pc, cyc, acc);
         cyc += 11;
         NEXT;
     }
     op_DD:  // DD prefix: the index forms work on IX
         indexReg = IX;
         indexSelect = 0;
-        if (!ExecIndex(pc, cyc)) goto* kMain[Fetch(pc)];  // no budget check inside a prefix chain
+        if (!ExecIndex(pc, cyc, acc)) goto* kMain[Fetch(pc)];  // no budget check inside a prefix chain
         NEXT;
     op_E3: {  // EX (SP),HL
         const uint16_t sp = uint16_t(SP.w);
@@ -406,19 +407,20 @@ void CSpectrumCore::RunFrame() {
     }
     op_E9: pc = HL.w; cyc += 4; NEXT;  // JP (HL)
     op_EB: std::swap(DE.w, HL.w); cyc += 4; NEXT;  // EX DE,HL
-    op_ED: ExecED(pc, cyc); NEXT;  // ED prefix
+    op_ED: ExecED(pc, cyc, acc); NEXT;  // ED prefix
     op_F3: IFF1 = IFF2 = 0; cyc += 4; NEXT;  // DI
     op_F9: SP.w = HL.w; cyc += 6; NEXT;  // LD SP,HL
     op_FB: IFF1 = IFF2 = 1; cyc += 4; NEXT;  // EI
     op_FD:  // FD prefix: the same handlers on IY
         indexReg = IY;
         indexSelect = 1;
-        if (!ExecIndex(pc, cyc)) goto* kMain[Fetch(pc)];  // no budget check inside a prefix chain
+        if (!ExecIndex(pc, cyc, acc)) goto* kMain[Fetch(pc)];  // no budget check inside a prefix chain
         NEXT;
 
 frameDone:
     PC.w = NormalizePc(pc);
     cycleCounter = cyc;
+    A = acc;
 }
 
 #undef NEXT

@@ -169,14 +169,14 @@ private:
     KROVEL_Z80_INLINE void Push(uint16_t v) { SP.w = (SP.w - 2) & 0xFFFF; Wr16(uint16_t(SP.w), v); }
     KROVEL_Z80_INLINE uint16_t Pop() { uint16_t v = Rd16(uint16_t(SP.w)); SP.w = (SP.w + 2) & 0xFFFF; return v; }
 
-    KROVEL_Z80_INLINE void Add8(uint32_t n);
-    KROVEL_Z80_INLINE void Adc8(uint32_t n);
-    KROVEL_Z80_INLINE void Sub8(uint32_t n);
-    KROVEL_Z80_INLINE void Sbc8(uint32_t n);
-    KROVEL_Z80_INLINE void And8(uint32_t n);
-    KROVEL_Z80_INLINE void Xor8(uint32_t n);
-    KROVEL_Z80_INLINE void Or8(uint32_t n);
-    KROVEL_Z80_INLINE void Cp8(uint32_t n);
+    KROVEL_Z80_INLINE void Add8(uint8_t& acc, uint32_t n);
+    KROVEL_Z80_INLINE void Adc8(uint8_t& acc, uint32_t n);
+    KROVEL_Z80_INLINE void Sub8(uint8_t& acc, uint32_t n);
+    KROVEL_Z80_INLINE void Sbc8(uint8_t& acc, uint32_t n);
+    KROVEL_Z80_INLINE void And8(uint8_t& acc, uint32_t n);
+    KROVEL_Z80_INLINE void Xor8(uint8_t& acc, uint32_t n);
+    KROVEL_Z80_INLINE void Or8(uint8_t& acc, uint32_t n);
+    KROVEL_Z80_INLINE void Cp8(uint8_t& acc, uint32_t n);
     KROVEL_Z80_INLINE uint8_t Inc8(uint32_t v);
     KROVEL_Z80_INLINE uint8_t Dec8(uint32_t v);
     KROVEL_Z80_INLINE uint32_t Add16(uint32_t a, uint32_t b);
@@ -192,17 +192,18 @@ private:
     KROVEL_Z80_INLINE uint8_t Srl(uint32_t v);
     KROVEL_Z80_INLINE uint8_t ShiftOp(int op, uint32_t v);  // op 0..7: RLC RRC RL RR SLA SRA SLL SRL
     KROVEL_Z80_INLINE void Bit(int bit, uint32_t v);
-    KROVEL_Z80_INLINE void Daa();
+    KROVEL_Z80_INLINE void Daa(uint8_t& acc);
     KROVEL_Z80_INLINE void SetInFlags(uint8_t v);        // IN r,(C) and friends
-    KROVEL_Z80_INLINE void OutPort(uint16_t port, uint8_t value, uint32_t pc, int32_t cycStart);
-    KROVEL_Z80_INLINE uint8_t InPort(uint16_t port, uint32_t pc, int32_t cyc);
+    KROVEL_Z80_INLINE void OutPort(uint16_t port, uint8_t value, uint32_t pc, int32_t cycStart, uint8_t acc);
+    KROVEL_Z80_INLINE uint8_t InPort(uint16_t port, uint32_t pc, int32_t cyc, uint8_t acc);
 
-    // The prefix groups, inlined into RunFrame; each adds the whole instruction's T-states.
-    KROVEL_Z80_INLINE void ExecCB(uint32_t& pc, int32_t& cyc);
-    KROVEL_Z80_INLINE void ExecED(uint32_t& pc, int32_t& cyc);
+    // The prefix groups, inlined into RunFrame; each adds the whole instruction's T-states. acc is
+    // the frame loop's working copy of A.
+    KROVEL_Z80_INLINE void ExecCB(uint32_t& pc, int32_t& cyc, uint8_t& acc);
+    KROVEL_Z80_INLINE void ExecED(uint32_t& pc, int32_t& cyc, uint8_t& acc);
     // false when the prefix had no index form: the byte at PC is then to run at once.
-    KROVEL_Z80_INLINE bool ExecIndex(uint32_t& pc, int32_t& cyc);
-    KROVEL_Z80_INLINE void ExecIndexCB(uint32_t& pc, int32_t& cyc);
+    KROVEL_Z80_INLINE bool ExecIndex(uint32_t& pc, int32_t& cyc, uint8_t& acc);
+    KROVEL_Z80_INLINE void ExecIndexCB(uint32_t& pc, int32_t& cyc, uint8_t& acc);
 
     // The ROM traps of ED FF; they work on the record (PC and cycleCounter included).
     void TapeLoadTrap();

@@ -1,6 +1,7 @@
 // Arithmetic, logic, rotate and bit operations of the instruction set. Each stores the raw flag
 // sources (FlagSet) and leaves F to be composed when it is read; bits 5 and 3 are never touched.
-// Included only by the instruction loop (run_frame.cpp) and the traps.
+// Included only by the instruction loop (run_frame.cpp) and the traps. The 8-bit operations work
+// on the accumulator passed in: the loop's working copy of A, or A itself in the traps.
 #pragma once
 
 #include "core/z80/spectrum_core.h"
@@ -20,19 +21,19 @@ inline uint32_t JumpRelative(uint32_t pc, int8_t d) {
     return NormalizePc(uint32_t(u));
 }
 
-inline void CSpectrumCore::Add8(uint32_t n) {
-    const uint32_t a = A;
+inline void CSpectrumCore::Add8(uint8_t& acc, uint32_t n) {
+    const uint32_t a = acc;
     const uint32_t r = a + n;
     flags.sign = flags.zero = int32_t(r & 0xFF);
     flags.halfCarry = int32_t((a & 0x0F) + (n & 0x0F));
     flags.parity = int32_t((((a ^ ~n) & (a ^ r)) >> 7) & 1);
     flags.subtract = 0;
     flags.carry = int32_t(r & 0x100);
-    A = uint8_t(r);
+    acc = uint8_t(r);
 }
 
-inline void CSpectrumCore::Adc8(uint32_t n) {
-    const uint32_t a = A;
+inline void CSpectrumCore::Adc8(uint8_t& acc, uint32_t n) {
+    const uint32_t a = acc;
     const uint32_t cy = flags.carry != 0;
     const uint32_t r = a + n + cy;
     flags.sign = flags.zero = int32_t(r & 0xFF);
@@ -40,11 +41,11 @@ inline void CSpectrumCore::Adc8(uint32_t n) {
     flags.parity = int32_t((((a ^ ~n) & (a ^ r)) >> 7) & 1);
     flags.subtract = 0;
     flags.carry = int32_t(r & 0x100);
-    A = uint8_t(r);
+    acc = uint8_t(r);
 }
 
-inline void CSpectrumCore::Cp8(uint32_t n) {
-    const int32_t a = A;
+inline void CSpectrumCore::Cp8(uint8_t& acc, uint32_t n) {
+    const int32_t a = acc;
     const int32_t r = a - int32_t(n);
     flags.sign = flags.zero = r & 0xFF;
     flags.halfCarry = (a & 0x0F) - int32_t(n & 0x0F);
@@ -53,13 +54,13 @@ inline void CSpectrumCore::Cp8(uint32_t n) {
     flags.carry = r & 0x100;
 }
 
-inline void CSpectrumCore::Sub8(uint32_t n) {
-    Cp8(n);
-    A = uint8_t(A - n);
+inline void CSpectrumCore::Sub8(uint8_t& acc, uint32_t n) {
+    Cp8(acc, n);
+    acc = uint8_t(acc - n);
 }
 
-inline void CSpectrumCore::Sbc8(uint32_t n) {
-    const int32_t a = A;
+inline void CSpectrumCore::Sbc8(uint8_t& acc, uint32_t n) {
+    const int32_t a = acc;
     const int32_t cy = flags.carry != 0;
     const int32_t r = a - int32_t(n) - cy;
     flags.sign = flags.zero = r & 0xFF;
@@ -67,32 +68,32 @@ inline void CSpectrumCore::Sbc8(uint32_t n) {
     flags.parity = (((a ^ int32_t(n)) & (a ^ r)) >> 7) & 1;
     flags.subtract = 1;
     flags.carry = r & 0x100;
-    A = uint8_t(r);
+    acc = uint8_t(r);
 }
 
-inline void CSpectrumCore::And8(uint32_t n) {
-    A &= uint8_t(n);
-    flags.sign = flags.zero = A;
+inline void CSpectrumCore::And8(uint8_t& acc, uint32_t n) {
+    acc &= uint8_t(n);
+    flags.sign = flags.zero = acc;
     flags.halfCarry = 0x10;
-    flags.parity = parityTable[A];
+    flags.parity = parityTable[acc];
     flags.subtract = 0;
     flags.carry = 0;
 }
 
-inline void CSpectrumCore::Xor8(uint32_t n) {
-    A ^= uint8_t(n);
-    flags.sign = flags.zero = A;
+inline void CSpectrumCore::Xor8(uint8_t& acc, uint32_t n) {
+    acc ^= uint8_t(n);
+    flags.sign = flags.zero = acc;
     flags.halfCarry = 0;
-    flags.parity = parityTable[A];
+    flags.parity = parityTable[acc];
     flags.subtract = 0;
     flags.carry = 0;
 }
 
-inline void CSpectrumCore::Or8(uint32_t n) {
-    A |= uint8_t(n);
-    flags.sign = flags.zero = A;
+inline void CSpectrumCore::Or8(uint8_t& acc, uint32_t n) {
+    acc |= uint8_t(n);
+    flags.sign = flags.zero = acc;
     flags.halfCarry = 0;
-    flags.parity = parityTable[A];
+    flags.parity = parityTable[acc];
     flags.subtract = 0;
     flags.carry = 0;
 }
@@ -230,18 +231,18 @@ inline void CSpectrumCore::Bit(int bit, uint32_t v) {
     flags.subtract = 0;
 }
 
-inline void CSpectrumCore::Daa() {
-    const uint32_t a = A;
+inline void CSpectrumCore::Daa(uint8_t& acc) {
+    const uint32_t a = acc;
     uint32_t correction = 0;
     if ((flags.halfCarry & 0x10) || (a & 0x0F) >= 10) correction = 0x06;
     if (flags.carry || a >= 0xA0 || (a >= 0x90 && (a & 0x0F) >= 10)) correction |= 0x60;
     const int32_t newCarry = a >= 0x9A ? 1 : (flags.carry != 0);
     if (flags.subtract)
-        Sub8(correction);
+        Sub8(acc, correction);
     else
-        Add8(correction);
+        Add8(acc, correction);
     flags.carry = newCarry;
-    flags.parity = parityTable[A];
+    flags.parity = parityTable[acc];
 }
 
 inline void CSpectrumCore::SetInFlags(uint8_t v) {
@@ -253,17 +254,19 @@ inline void CSpectrumCore::SetInFlags(uint8_t v) {
 
 // The port output rule shared by every output instruction. cycStart is the counter as it was
 // when the writing instruction began.
-inline void CSpectrumCore::OutPort(uint16_t port, uint8_t value, uint32_t pc, int32_t cycStart) {
+inline void CSpectrumCore::OutPort(uint16_t port, uint8_t value, uint32_t pc, int32_t cycStart, uint8_t acc) {
     // The machine sees a consistent record while it handles the write.
     PC.w = pc;
     cycleCounter = cycStart;
+    A = acc;
     if (soundEnabled && (port & 1) == 0) BeeperEdge(frameLength + cycStart, value & 0x10);
     if (port == 0x7FFD) SetPaging(value);
 }
 
-inline uint8_t CSpectrumCore::InPort(uint16_t port, uint32_t pc, int32_t cyc) {
+inline uint8_t CSpectrumCore::InPort(uint16_t port, uint32_t pc, int32_t cyc, uint8_t acc) {
     PC.w = pc;
     cycleCounter = cyc;
+    A = acc;
     return ReadPort(port);
 }
 

@@ -29,7 +29,7 @@ inline uint8_t Set(uint32_t v) { return uint8_t(v | (1u << b)); }
         cyc += 15;                                                \
         break;                                                    \
     }                                                             \
-    case base + 7: A = fn(A); cyc += 8; break;
+    case base + 7: acc = fn(acc); cyc += 8; break;
 
 // BIT b: 8 T-states on a register, 12 on (HL).
 #define CB_BIT_ROW(base, b)                                   \
@@ -40,9 +40,9 @@ inline uint8_t Set(uint32_t v) { return uint8_t(v | (1u << b)); }
     case base + 4: Bit(b, rH); cyc += 8; break;               \
     case base + 5: Bit(b, rL); cyc += 8; break;               \
     case base + 6: Bit(b, Rd(uint16_t(HL.w))); cyc += 12; break; \
-    case base + 7: Bit(b, A); cyc += 8; break;
+    case base + 7: Bit(b, acc); cyc += 8; break;
 
-inline void CSpectrumCore::ExecCB(uint32_t& pc, int32_t& cyc) {
+inline void CSpectrumCore::ExecCB(uint32_t& pc, int32_t& cyc, uint8_t& acc) {
     const uint8_t op = Fetch(pc);
     switch (op) {
     CB_ROW(0x00, Rlc)          // RLC r

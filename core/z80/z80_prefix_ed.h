@@ -11,16 +11,16 @@ namespace krovel {
 
 #define ED_IN(opc, dst)                                        \
     case opc: {                                                \
-        const uint8_t v = InPort(uint16_t(BC.w), pc, cyc);     \
+        const uint8_t v = InPort(uint16_t(BC.w), pc, cyc, acc);     \
         dst = v;                                               \
         SetInFlags(v);                                         \
         cyc += 12;                                             \
         break;                                                 \
     }
 #define ED_OUT(opc, src)                                       \
-    case opc: OutPort(uint16_t(BC.w), src, pc, cyc); cyc += 12; break;
+    case opc: OutPort(uint16_t(BC.w), src, pc, cyc, acc); cyc += 12; break;
 
-inline void CSpectrumCore::ExecED(uint32_t& pc, int32_t& cyc) {
+inline void CSpectrumCore::ExecED(uint32_t& pc, int32_t& cyc, uint8_t& acc) {
     const uint8_t op = Fetch(pc);
     switch (op) {
     ED_IN(0x40, rB)    // IN B,(C)
@@ -29,8 +29,8 @@ inline void CSpectrumCore::ExecED(uint32_t& pc, int32_t& cyc) {
     ED_IN(0x58, rE)    // IN E,(C)
     ED_IN(0x60, rH)    // IN H,(C)
     ED_IN(0x68, rL)    // IN L,(C)
-    case 0x70: SetInFlags(InPort(uint16_t(BC.w), pc, cyc)); cyc += 12; break;  // IN (C): flags only
-    ED_IN(0x78, A)     // IN A,(C)
+    case 0x70: SetInFlags(InPort(uint16_t(BC.w), pc, cyc, acc)); cyc += 12; break;  // IN (C): flags only
+    ED_IN(0x78, acc)     // IN A,(C)
     ED_OUT(0x41, rB)   // OUT (C),B
     ED_OUT(0x49, rC)   // OUT (C),C
     ED_OUT(0x51, rD)   // OUT (C),D
@@ -38,7 +38,7 @@ inline void CSpectrumCore::ExecED(uint32_t& pc, int32_t& cyc) {
     ED_OUT(0x61, rH)   // OUT (C),H
     ED_OUT(0x69, rL)   // OUT (C),L
     ED_OUT(0x71, 0)    // OUT (C),0
-    ED_OUT(0x79, A)    // OUT (C),A
+    ED_OUT(0x79, acc)    // OUT (C),A
     case 0x42: Sbc16(BC.w); cyc += 15; break;  // SBC HL,BC
     case 0x52: Sbc16(DE.w); cyc += 15; break;  // SBC HL,DE
     case 0x62: Sbc16(HL.w); cyc += 15; break;  // SBC HL,HL
@@ -57,9 +57,9 @@ inline void CSpectrumCore::ExecED(uint32_t& pc, int32_t& cyc) {
     case 0x7B: SP.w = Rd16(Fetch16(pc)); cyc += 20; break;  // LD SP,(nn)
     case 0x44: case 0x4C: case 0x54: case 0x5C:
     case 0x64: case 0x6C: case 0x74: case 0x7C: {  // NEG
-        const uint8_t n = A;
-        A = 0;
-        Sub8(n);
+        const uint8_t n = acc;
+        acc = 0;
+        Sub8(acc, n);
         cyc += 8;
         break;
     }
@@ -75,22 +75,22 @@ inline void CSpectrumCore::ExecED(uint32_t& pc, int32_t& cyc) {
     case 0x46: case 0x4E: case 0x66: case 0x6E: IM = 0; cyc += 8; break;  // IM 0
     case 0x56: case 0x76: IM = 1; cyc += 8; break;  // IM 1
     case 0x5E: case 0x7E: IM = 2; cyc += 8; break;  // IM 2
-    case 0x47: I = A; cyc += 9; break;  // LD I,A
+    case 0x47: I = acc; cyc += 9; break;  // LD I,A
     case 0x4F:  // LD R,A
-        rBase = A;
-        rBit7 = A & 0x80;
+        rBase = acc;
+        rBit7 = acc & 0x80;
         cyc += 9;
         break;
     case 0x57:  // LD A,I: the one instruction here that sets bits 5 and 3
-        A = uint8_t(I);
-        flags.sign = flags.zero = flags.undoc = A;
+        acc = uint8_t(I);
+        flags.sign = flags.zero = flags.undoc = acc;
         flags.halfCarry = flags.subtract = 0;
         flags.parity = IFF2;
         cyc += 9;
         break;
     case 0x5F:  // LD A,R: R steps once every 4 T-states of the frame position
-        A = uint8_t(((rBase + (cyc >> 2)) & 0x7F) | rBit7);
-        flags.sign = flags.zero = A;
+        acc = uint8_t(((rBase + (cyc >> 2)) & 0x7F) | rBit7);
+        flags.sign = flags.zero = acc;
         flags.halfCarry = flags.subtract = 0;
         flags.parity = IFF2;
         cyc += 9;
@@ -98,18 +98,18 @@ inline void CSpectrumCore::ExecED(uint32_t& pc, int32_t& cyc) {
     case 0x67: {  // RRD
         const uint16_t a = uint16_t(HL.w);
         const uint8_t m = Rd(a);
-        Wr(a, uint8_t((m >> 4) | (A << 4)));
-        A = uint8_t((A & 0xF0) | (m & 0x0F));
-        SetInFlags(A);
+        Wr(a, uint8_t((m >> 4) | (acc << 4)));
+        acc = uint8_t((acc & 0xF0) | (m & 0x0F));
+        SetInFlags(acc);
         cyc += 18;
         break;
     }
     case 0x6F: {  // RLD
         const uint16_t a = uint16_t(HL.w);
         const uint8_t m = Rd(a);
-        Wr(a, uint8_t((m << 4) | (A & 0x0F)));
-        A = uint8_t((A & 0xF0) | (m >> 4));
-        SetInFlags(A);
+        Wr(a, uint8_t((m << 4) | (acc & 0x0F)));
+        acc = uint8_t((acc & 0xF0) | (m >> 4));
+        SetInFlags(acc);
         cyc += 18;
         break;
     }
@@ -146,7 +146,7 @@ inline void CSpectrumCore::ExecED(uint32_t& pc, int32_t& cyc) {
     case 0xA1: case 0xA9: case 0xB1: case 0xB9: {  // CPI, CPD, CPIR, CPDR
         const uint32_t step = (op & 0x08) ? 0xFFFF : 1;
         const int32_t carry = flags.carry;
-        Cp8(Rd(uint16_t(HL.w)));
+        Cp8(acc, Rd(uint16_t(HL.w)));
         HL.w = (HL.w + step) & 0xFFFF;
         BC.w = (BC.w - 1) & 0xFFFF;
         flags.carry = carry;
@@ -161,7 +161,7 @@ inline void CSpectrumCore::ExecED(uint32_t& pc, int32_t& cyc) {
     }
     case 0xA2: case 0xAA: case 0xB2: case 0xBA: {  // INI, IND, INIR, INDR
         const uint32_t step = (op & 0x08) ? 0xFFFF : 1;
-        const uint8_t v = InPort(uint16_t(BC.w), pc, cyc);
+        const uint8_t v = InPort(uint16_t(BC.w), pc, cyc, acc);
         Wr(uint16_t(HL.w), v);
         --rB;
         HL.w = (HL.w + step) & 0xFFFF;
@@ -183,7 +183,7 @@ inline void CSpectrumCore::ExecED(uint32_t& pc, int32_t& cyc) {
     case 0xA3: case 0xAB: case 0xB3: case 0xBB: {  // OUTI, OUTD, OTIR, OTDR
         const uint32_t step = (op & 0x08) ? 0xFFFF : 1;
         --rB;
-        OutPort(uint16_t(BC.w), Rd(uint16_t(HL.w)), pc, cyc);
+        OutPort(uint16_t(BC.w), Rd(uint16_t(HL.w)), pc, cyc, acc);
         HL.w = (HL.w + step) & 0xFFFF;
         flags.subtract = 1;
         if (op & 0x10) {
@@ -206,6 +206,7 @@ inline void CSpectrumCore::ExecED(uint32_t& pc, int32_t& cyc) {
         if (pc == 0x056C || pc == 0x03B7 || pc == 0x0290) {
             PC.w = pc;
             cycleCounter = cyc;
+            A = acc;
             if (pc == 0x056C)
                 TapeLoadTrap();
             else if (pc == 0x03B7)
@@ -214,6 +215,7 @@ inline void CSpectrumCore::ExecED(uint32_t& pc, int32_t& cyc) {
                 KeyboardScanTrap();
             pc = PC.w;
             cyc = cycleCounter;
+            acc = A;
         } else if (cyc != zeroTimeAt_) {
             zeroTimeAt_ = cyc;
             zeroTimeRun_ = 1;

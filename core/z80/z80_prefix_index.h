@@ -14,7 +14,7 @@ namespace krovel {
 // (IX+d): the displacement byte follows the opcode.
 #define X_ADDR() uint16_t(indexReg.w + uint32_t(int32_t(int8_t(Fetch(pc)))))
 
-inline bool CSpectrumCore::ExecIndex(uint32_t& pc, int32_t& cyc) {
+inline bool CSpectrumCore::ExecIndex(uint32_t& pc, int32_t& cyc, uint8_t& acc) {
     const uint8_t op = Fetch(pc);
     switch (op) {
     case 0x09: indexReg.w = Add16(indexReg.w, BC.w); cyc += 15; break;  // ADD IX,BC
@@ -54,65 +54,65 @@ inline bool CSpectrumCore::ExecIndex(uint32_t& pc, int32_t& cyc) {
     case 0x4C: rC = XH; cyc += 8; break;  // LD C,IXH
     case 0x54: rD = XH; cyc += 8; break;  // LD D,IXH
     case 0x5C: rE = XH; cyc += 8; break;  // LD E,IXH
-    case 0x7C: A = XH; cyc += 8; break;   // LD A,IXH
+    case 0x7C: acc = XH; cyc += 8; break;   // LD A,IXH
     case 0x45: rB = XL; cyc += 8; break;  // LD B,IXL
     case 0x4D: rC = XL; cyc += 8; break;  // LD C,IXL
     case 0x55: rD = XL; cyc += 8; break;  // LD D,IXL
     case 0x5D: rE = XL; cyc += 8; break;  // LD E,IXL
-    case 0x7D: A = XL; cyc += 8; break;   // LD A,IXL
+    case 0x7D: acc = XL; cyc += 8; break;   // LD A,IXL
     case 0x46: rB = Rd(X_ADDR()); cyc += 19; break;  // LD B,(IX+d)
     case 0x4E: rC = Rd(X_ADDR()); cyc += 19; break;  // LD C,(IX+d)
     case 0x56: rD = Rd(X_ADDR()); cyc += 19; break;  // LD D,(IX+d)
     case 0x5E: rE = Rd(X_ADDR()); cyc += 19; break;  // LD E,(IX+d)
     case 0x66: rH = Rd(X_ADDR()); cyc += 19; break;  // LD H,(IX+d)
     case 0x6E: rL = Rd(X_ADDR()); cyc += 19; break;  // LD L,(IX+d)
-    case 0x7E: A = Rd(X_ADDR()); cyc += 19; break;   // LD A,(IX+d)
+    case 0x7E: acc = Rd(X_ADDR()); cyc += 19; break;   // LD A,(IX+d)
     case 0x60: XH = rB; cyc += 8; break;  // LD IXH,B
     case 0x61: XH = rC; cyc += 8; break;  // LD IXH,C
     case 0x62: XH = rD; cyc += 8; break;  // LD IXH,D
     case 0x63: XH = rE; cyc += 8; break;  // LD IXH,E
     case 0x64: cyc += 8; break;           // LD IXH,IXH
     case 0x65: XH = XL; cyc += 8; break;  // LD IXH,IXL
-    case 0x67: XH = A; cyc += 8; break;   // LD IXH,A
+    case 0x67: XH = acc; cyc += 8; break;   // LD IXH,A
     case 0x68: XL = rB; cyc += 8; break;  // LD IXL,B
     case 0x69: XL = rC; cyc += 8; break;  // LD IXL,C
     case 0x6A: XL = rD; cyc += 8; break;  // LD IXL,D
     case 0x6B: XL = rE; cyc += 8; break;  // LD IXL,E
     case 0x6C: XL = XH; cyc += 8; break;  // LD IXL,IXH
     case 0x6D: cyc += 8; break;           // LD IXL,IXL
-    case 0x6F: XL = A; cyc += 8; break;   // LD IXL,A
+    case 0x6F: XL = acc; cyc += 8; break;   // LD IXL,A
     case 0x70: Wr(X_ADDR(), rB); cyc += 19; break;  // LD (IX+d),B
     case 0x71: Wr(X_ADDR(), rC); cyc += 19; break;  // LD (IX+d),C
     case 0x72: Wr(X_ADDR(), rD); cyc += 19; break;  // LD (IX+d),D
     case 0x73: Wr(X_ADDR(), rE); cyc += 19; break;  // LD (IX+d),E
     case 0x74: Wr(X_ADDR(), rH); cyc += 19; break;  // LD (IX+d),H
     case 0x75: Wr(X_ADDR(), rL); cyc += 19; break;  // LD (IX+d),L
-    case 0x77: Wr(X_ADDR(), A); cyc += 19; break;   // LD (IX+d),A
-    case 0x84: Add8(XH); cyc += 8; break;  // ADD A,IXH
-    case 0x85: Add8(XL); cyc += 8; break;  // ADD A,IXL
-    case 0x86: Add8(Rd(X_ADDR())); cyc += 19; break;  // ADD A,(IX+d)
-    case 0x8C: Adc8(XH); cyc += 8; break;  // ADC A,IXH
-    case 0x8D: Adc8(XL); cyc += 8; break;  // ADC A,IXL
-    case 0x8E: Adc8(Rd(X_ADDR())); cyc += 19; break;  // ADC A,(IX+d)
-    case 0x94: Sub8(XH); cyc += 8; break;  // SUB IXH
-    case 0x95: Sub8(XL); cyc += 8; break;  // SUB IXL
-    case 0x96: Sub8(Rd(X_ADDR())); cyc += 19; break;  // SUB (IX+d)
-    case 0x9C: Sbc8(XH); cyc += 8; break;  // SBC A,IXH
-    case 0x9D: Sbc8(XL); cyc += 8; break;  // SBC A,IXL
-    case 0x9E: Sbc8(Rd(X_ADDR())); cyc += 19; break;  // SBC A,(IX+d)
-    case 0xA4: And8(XH); cyc += 8; break;  // AND IXH
-    case 0xA5: And8(XL); cyc += 8; break;  // AND IXL
-    case 0xA6: And8(Rd(X_ADDR())); cyc += 19; break;  // AND (IX+d)
-    case 0xAC: Xor8(XH); cyc += 8; break;  // XOR IXH
-    case 0xAD: Xor8(XL); cyc += 8; break;  // XOR IXL
-    case 0xAE: Xor8(Rd(X_ADDR())); cyc += 19; break;  // XOR (IX+d)
-    case 0xB4: Or8(XH); cyc += 8; break;  // OR IXH
-    case 0xB5: Or8(XL); cyc += 8; break;  // OR IXL
-    case 0xB6: Or8(Rd(X_ADDR())); cyc += 19; break;  // OR (IX+d)
-    case 0xBC: Cp8(XH); cyc += 8; break;  // CP IXH
-    case 0xBD: Cp8(XL); cyc += 8; break;  // CP IXL
-    case 0xBE: Cp8(Rd(X_ADDR())); cyc += 19; break;  // CP (IX+d)
-    case 0xCB: ExecIndexCB(pc, cyc); return true;  // DDCB group: indexReg is not changed
+    case 0x77: Wr(X_ADDR(), acc); cyc += 19; break;   // LD (IX+d),A
+    case 0x84: Add8(acc, XH); cyc += 8; break;  // ADD A,IXH
+    case 0x85: Add8(acc, XL); cyc += 8; break;  // ADD A,IXL
+    case 0x86: Add8(acc, Rd(X_ADDR())); cyc += 19; break;  // ADD A,(IX+d)
+    case 0x8C: Adc8(acc, XH); cyc += 8; break;  // ADC A,IXH
+    case 0x8D: Adc8(acc, XL); cyc += 8; break;  // ADC A,IXL
+    case 0x8E: Adc8(acc, Rd(X_ADDR())); cyc += 19; break;  // ADC A,(IX+d)
+    case 0x94: Sub8(acc, XH); cyc += 8; break;  // SUB IXH
+    case 0x95: Sub8(acc, XL); cyc += 8; break;  // SUB IXL
+    case 0x96: Sub8(acc, Rd(X_ADDR())); cyc += 19; break;  // SUB (IX+d)
+    case 0x9C: Sbc8(acc, XH); cyc += 8; break;  // SBC A,IXH
+    case 0x9D: Sbc8(acc, XL); cyc += 8; break;  // SBC A,IXL
+    case 0x9E: Sbc8(acc, Rd(X_ADDR())); cyc += 19; break;  // SBC A,(IX+d)
+    case 0xA4: And8(acc, XH); cyc += 8; break;  // AND IXH
+    case 0xA5: And8(acc, XL); cyc += 8; break;  // AND IXL
+    case 0xA6: And8(acc, Rd(X_ADDR())); cyc += 19; break;  // AND (IX+d)
+    case 0xAC: Xor8(acc, XH); cyc += 8; break;  // XOR IXH
+    case 0xAD: Xor8(acc, XL); cyc += 8; break;  // XOR IXL
+    case 0xAE: Xor8(acc, Rd(X_ADDR())); cyc += 19; break;  // XOR (IX+d)
+    case 0xB4: Or8(acc, XH); cyc += 8; break;  // OR IXH
+    case 0xB5: Or8(acc, XL); cyc += 8; break;  // OR IXL
+    case 0xB6: Or8(acc, Rd(X_ADDR())); cyc += 19; break;  // OR (IX+d)
+    case 0xBC: Cp8(acc, XH); cyc += 8; break;  // CP IXH
+    case 0xBD: Cp8(acc, XL); cyc += 8; break;  // CP IXL
+    case 0xBE: Cp8(acc, Rd(X_ADDR())); cyc += 19; break;  // CP (IX+d)
+    case 0xCB: ExecIndexCB(pc, cyc, acc); return true;  // DDCB group: indexReg is not changed
     case 0xE1: indexReg.w = Pop(); cyc += 14; break;  // POP IX
     case 0xE3: {  // EX (SP),IX
         const uint16_t sp = uint16_t(SP.w);
@@ -144,7 +144,7 @@ inline bool CSpectrumCore::ExecIndex(uint32_t& pc, int32_t& cyc) {
     return true;
 }
 
-inline void CSpectrumCore::ExecIndexCB(uint32_t& pc, int32_t& cyc) {
+inline void CSpectrumCore::ExecIndexCB(uint32_t& pc, int32_t& cyc, uint8_t& acc) {
     const uint16_t a = X_ADDR();
     const uint8_t op = Fetch(pc);
     const uint8_t v = Rd(a);
@@ -168,7 +168,7 @@ inline void CSpectrumCore::ExecIndexCB(uint32_t& pc, int32_t& cyc) {
     case 3: rE = x; break;
     case 4: rH = x; break;
     case 5: rL = x; break;
-    case 7: A = x; break;
+    case 7: acc = x; break;
     default: break;
     }
     cyc += 23;

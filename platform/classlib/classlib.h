@@ -51,8 +51,8 @@
 //   with SetTitle rather than SetWindowText alone). CFrameWnd: LoadFrame, OnCreate (call CFrameWnd::OnCreate as
 //   "the library's frame creation": it creates the view), OnCreateClient, RecalcLayout,
 //   GetActiveView/SetActiveView(view, notify), GetActiveDocument, InitialUpdateFrame,
-//   OnUpdateFrameTitle (virtual), m_nFlags & WF_STAYACTIVE (caption stays active while a
-//   modeless window it owns is active; a disabled frame draws inactive). CView: GetDocument, OnInitialUpdate, OnUpdate, OnDraw,
+//   OnUpdateFrameTitle (virtual), m_nFlags & WF_STAYACTIVE (set while a window the frame owns
+//   is the active one: a caption painter may keep the caption active then). CView: GetDocument, OnInitialUpdate, OnUpdate, OnDraw,
 //   PreCreateWindow, Create (virtual on CWnd: (class, name, style, rect, parent, id, context)).
 //   Views and frames delete themselves when their window is destroyed (PostNcDestroy).
 //   CDocument: m_bAutoDelete (deleted with its last view), GetViews() (a std::vector<CView*>),
@@ -87,8 +87,8 @@
 //   CWindowDC, CPen, CBrush, CFont (CreatePointFont, CreatePointFontIndirect: tenths of a point),
 //   CBitmap, CPalette; controls: CButton (DrawItem for owner-drawn), CBitmapButton (LoadBitmaps,
 //   SizeToContent), CEdit, CImageList. CRect, CPoint, CSize.
-// - Strings: std::wstring throughout. AfxLoadString(id), AfxFormat(L"%ls %d", ...) (use %ls for
-//   wide strings). The installer's 8-bit texts: AfxWideFromAnsi / AfxAnsiFromWide (desktop code
+// - Strings: std::wstring throughout. AfxLoadString(id), AfxFormat(L"%s [%d]", ...) (%s and %ls
+//   both take wide strings). The installer's 8-bit texts: AfxWideFromAnsi / AfxAnsiFromWide (desktop code
 //   page), AfxLoadStringA(id), AfxMessageBox(const std::string&, type).
 #pragma once
 

@@ -19,7 +19,6 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
   ON_WM_SIZE()
   ON_WM_SETFOCUS()
   ON_WM_ACTIVATE()
-  ON_MESSAGE(WM_NCACTIVATE, OnNcActivate)
   ON_WM_INITMENUPOPUP()
   ON_WM_HELPINFO()
   ON_COMMAND(ID_HELP, OnHelp)
@@ -209,23 +208,13 @@ void CFrameWnd::OnActivate(UINT state, CWnd* other, BOOL minimized) {
   if (state == WA_INACTIVE && other && other->m_hWnd)
     for (HWND h = ::GetWindow(other->m_hWnd, GW_OWNER); h; h = ::GetWindow(h, GW_OWNER))
       if (h == m_hWnd) ownedPopup = true;
-  if (ownedPopup) {
-    if (!(m_nFlags & WF_STAYACTIVE)) {
-      m_nFlags |= WF_STAYACTIVE;
-      ::SendMessageW(m_hWnd, WM_NCACTIVATE, TRUE, 0);  // it was drawn inactive a moment ago
-    }
-  } else if (m_nFlags & WF_STAYACTIVE) {
+  // Only the flag: whoever draws the caption (a hook of the program's) decides what it means.
+  if (ownedPopup)
+    m_nFlags |= WF_STAYACTIVE;
+  else
     m_nFlags &= ~WF_STAYACTIVE;
-    if (state == WA_INACTIVE) ::SendMessageW(m_hWnd, WM_NCACTIVATE, FALSE, 0);
-  }
   Default();
   if (state != WA_INACTIVE && !minimized && m_pViewActive && m_pViewActive->m_hWnd) m_pViewActive->SetFocus();
-}
-
-LRESULT CFrameWnd::OnNcActivate(WPARAM active, LPARAM lParam) {
-  if (m_nFlags & WF_STAYACTIVE) active = TRUE;
-  if (!::IsWindowEnabled(m_hWnd)) active = FALSE;  // a modal window of its own is up
-  return DefWindowProc(WM_NCACTIVATE, active, lParam);
 }
 
 void CFrameWnd::OnInitMenuPopup(HMENU popup, UINT, BOOL sysMenu) {

@@ -73,10 +73,9 @@ class CFrameWnd : public CWnd {
   void OnDestroy();
   void OnSize(UINT type, int cx, int cy);  // RecalcLayout
   void OnSetFocus(CWnd* old);              // the focus goes on to the active view
-  // Keeps the caption active while a modeless window owned by the frame is active (WF_STAYACTIVE
-  // in m_nFlags tells so); a disabled frame (a modal window is up) shows an inactive caption.
+  // Sets WF_STAYACTIVE in m_nFlags while a window owned by the frame is the active one, clears it
+  // otherwise; the system's caption drawing is left alone.
   void OnActivate(UINT state, CWnd* other, BOOL minimized);
-  LRESULT OnNcActivate(WPARAM active, LPARAM);
   void OnInitMenuPopup(HMENU popup, UINT index, BOOL sysMenu);
   BOOL OnHelpInfo(HELPINFO* info);  // the application's help
   void OnHelp();

@@ -31,7 +31,8 @@ std::wstring AfxFormat(const wchar_t* format, ...) {
   for (;;) {
     va_list args;
     va_start(args, format);
-    int n = vswprintf(buffer.data(), buffer.size(), format, args);
+    // The system's formatter: %s takes a wide string here, as %ls does.
+    int n = _vsnwprintf(buffer.data(), buffer.size(), format, args);
     va_end(args);
     if (n >= 0 && static_cast<size_t>(n) < buffer.size()) return std::wstring(buffer.data(), n);
     if (buffer.size() > (1u << 20)) return std::wstring();

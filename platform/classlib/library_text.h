@@ -18,7 +18,7 @@ std::wstring AfxLoadString(UINT id);
 // The same in the desktop code page.
 std::string AfxLoadStringA(UINT id);
 
-// printf-style formatting into a wide string (%s takes a wide string).
+// printf-style formatting into a wide string; %s and %ls both take a wide string.
 std::wstring AfxFormat(const wchar_t* format, ...);
 
 // Desktop code page (CP_ACP) <-> UTF-16.

@@ -32,7 +32,7 @@ inline constexpr UINT WM_KICKIDLE = 0x036A;
 // m_nFlags bits.
 inline constexpr UINT WF_CONTINUEMODAL = 0x0001;  // the modal loop keeps running
 inline constexpr UINT WF_MODALLOOP = 0x0002;      // a modal loop runs for this window
-inline constexpr UINT WF_STAYACTIVE = 0x0004;     // frame: its caption stays active while a popup it owns is active
+inline constexpr UINT WF_STAYACTIVE = 0x0004;     // frame: a window it owns is the active one
 
 // RunModalLoop flags.
 inline constexpr DWORD MLF_NOKICKIDLE = 0x0001;   // send no WM_KICKIDLE

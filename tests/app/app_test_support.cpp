@@ -77,7 +77,7 @@ bool WriteBytes(const std::wstring& path, const std::vector<uint8_t>& bytes)
     if (!f) {
         return false;
     }
-    const bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    const bool ok = bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return fclose(f) == 0 && ok;
 }
 
@@ -277,15 +277,16 @@ void InProcessEmulator::RunFrames(int frames, DWORD timeoutMs)
 
 // ---- Child process ----
 
-ChildEmulator::ChildEmulator(const std::wstring& arguments)
+ChildEmulator::ChildEmulator(const std::wstring& arguments, const std::wstring& program)
 {
-    const std::wstring exe = ProgramFolder() + L"\\krovel.exe";
+    const std::wstring exe = program.empty() ? ProgramFolder() + L"\\krovel.exe" : program;
+    const std::wstring folder = exe.substr(0, exe.rfind(L'\\'));
     std::wstring commandLine = L"\"" + exe + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                       ProgramFolder().c_str(), &si, &pi)) {
+    if (CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si,
+                       &pi)) {
         CloseHandle(pi.hThread);
         process = pi.hProcess;
         pid = pi.dwProcessId;

@@ -81,7 +81,8 @@ public:
 // krovel.exe as a child process.
 class ChildEmulator {
 public:
-    explicit ChildEmulator(const std::wstring& arguments);
+    // exe: the program to start, krovel.exe beside the test program by default.
+    explicit ChildEmulator(const std::wstring& arguments, const std::wstring& exe = L"");
     ~ChildEmulator();  // ends it if still running
 
     bool Started() const { return process != nullptr; }

@@ -71,6 +71,14 @@ void CALLBACK DialogScript::Tick(HWND, UINT, UINT_PTR, DWORD)
 
 bool DialogScript::Scripted(HWND window) const
 {
+    if (Finished()) {
+        return false;
+    }
+    // Message boxes (their text is control 0xFFFF) and the start-up picture stay the answerer's;
+    // other dialogs may not have their final title yet when they are activated.
+    if (!GetDlgItem(window, 0xFFFF) && !GetDlgItem(window, 1032)) {
+        return true;
+    }
     wchar_t title[256] = {};
     GetWindowTextW(window, title, 256);
     for (const Step& step : steps) {

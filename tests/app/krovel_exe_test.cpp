@@ -157,16 +157,25 @@ TEST(krovel_exe, last_file_and_settings_survive_a_restart)
     PressKey(main, 'Q', true);
     EXPECT_TRUE(WaitForPixel(display, 3, 3, kBlue));
     PressKey(main, 'Q', false);
-    ASSERT_EQ(CloseAndWait(second, main), 0);
+    PostMessageW(main, WM_COMMAND, 57665, 0);  // File, Close
+    ASSERT_EQ(second.Wait(15000), 0);
     EXPECT_EQ(RecordNumber(15), 4242);
 }
 
 TEST(krovel_exe, second_instance_brings_the_first_forward_and_ends)
 {
     ClearEmulatorRegistry();
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, L"spectrumfile");
     ChildEmulator first(L"");
     HWND main = StartUp(first);
     ASSERT_NE(main, nullptr);
+    // The start registered the file types for this program.
+    wchar_t command[MAX_PATH * 2] = {};
+    DWORD bytes = sizeof command;
+    ASSERT_EQ(RegGetValueW(HKEY_CLASSES_ROOT, L"spectrumfile\\Shell\\Open\\Command", nullptr, RRF_RT_REG_SZ, nullptr,
+                           command, &bytes),
+              ERROR_SUCCESS);
+    EXPECT_EQ(std::wstring(command), L"\"" + ProgramFolder() + L"\\krovel.exe\" \"%1\"");
     ChildEmulator second(L"");
     ASSERT_TRUE(second.Started());
     EXPECT_EQ(second.Wait(15000), 0);
@@ -241,4 +250,20 @@ TEST(krovel_exe, bad_files_neither_crash_nor_hang_the_program)
         EXPECT_NE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer), 0);
         EXPECT_EQ(CloseAndWait(child, main), 0);
     }
+}
+
+TEST(krovel_exe, missing_rom_images_are_reported_and_the_program_runs_on)
+{
+    ClearEmulatorRegistry();
+    const std::wstring folder = TestPath(L"no roms");
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring exe = folder + L"\\krovel.exe";
+    ASSERT_TRUE(CopyFileW((ProgramFolder() + L"\\krovel.exe").c_str(), exe.c_str(), FALSE));
+    ChildEmulator child(L"", exe);
+    std::vector<std::wstring> boxes;
+    HWND main = StartUp(child, &boxes);
+    ASSERT_NE(main, nullptr);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0], L"Could not load ROM file: " + folder + L"\\zx128_0.rom");
+    EXPECT_EQ(CloseAndWait(child, main), 0);
 }

@@ -346,3 +346,24 @@ TEST_F(framework_app_ui, button_band_holds_the_seven_buttons_with_their_tooltips
     EXPECT_STREQ(info.lpszText, entries[i].tooltip);
   }
 }
+
+TEST_F(framework_app_ui, resizing_and_band_notifications_replace_the_key_strip) {
+  ASSERT_NE(Create(), nullptr);
+  frame->hasScreen = TRUE;
+  Log().clear();
+  SetClientSize(frame, 240, 400);
+  ASSERT_FALSE(Log().empty());
+  EXPECT_EQ(Log().back(), "keystrip 0 0 240 400 192");
+  EXPECT_EQ(PanelShift, -24);
+  EXPECT_EQ(ViewRect(), frame->GetViewArea());
+
+  Log().clear();
+  NMHDR header{frame->GetBandsWindow(), kBandsControlId, static_cast<UINT>(RBN_HEIGHTCHANGE)};
+  frame->SendMessage(WM_NOTIFY, kBandsControlId, reinterpret_cast<LPARAM>(&header));
+  EXPECT_EQ(Log(), std::vector<std::string>{"keystrip 0 0 240 400 192"});
+  // Another control's notification is not the bands'.
+  Log().clear();
+  NMHDR other{frame->GetBandsWindow(), kBandsControlId + 1, static_cast<UINT>(RBN_HEIGHTCHANGE)};
+  frame->SendMessage(WM_NOTIFY, kBandsControlId + 1, reinterpret_cast<LPARAM>(&other));
+  EXPECT_TRUE(Log().empty());
+}

@@ -191,8 +191,15 @@ TEST_F(framework_numeric_dialog, poke_checks_address_then_value_and_enter_confir
 TEST_F(framework_numeric_dialog, run_returns_the_result_and_keeps_data_on_cancel) {
   int data[2] = {5, 6};
   frame->onIdle = [&](int) {
-    if (CWnd* active = CWnd::GetActiveWindow(); active && active != frame) active->SendMessage(WM_COMMAND, IDCANCEL, 0);
-    return 1;
+    // The dialog object is Run's own: find its window among this thread's dialogs.
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND wnd, LPARAM) -> BOOL {
+          if (ClassOf(wnd) == L"#32770") PostMessageW(wnd, WM_COMMAND, IDCANCEL, 0);
+          return TRUE;
+        },
+        0);
+    return 0;
   };
   EXPECT_EQ(CNumericDialog::Run(CNumericDialog::kPokeDialogId, frame, CNumericDialog::kNoCaption, model, data),
             IDCANCEL);
@@ -205,13 +212,14 @@ TEST_F(framework_numeric_dialog, idle_kicks_and_the_own_timer_run_the_tasks) {
   int data[2] = {0, 0};
   CNumericDialog dialog(CNumericDialog::kPokeDialogId, frame, CNumericDialog::kNoCaption, model, data);
   frame->idleTasks = 1;
+  bool kicked = false, ticked = false;
   frame->onIdle = [&](int level) {
-    if (level == CNumericDialog::kTimerIdleLevel) dialog.EndDialog(IDCANCEL);
-    return 0;  // no more kicks: the next run comes from the timer
+    (level == CNumericDialog::kTimerIdleLevel ? ticked : kicked) = true;
+    if (kicked && ticked) dialog.EndDialog(IDCANCEL);
+    return 0;  // no more kicks until the next message: the timer keeps the tasks running
   };
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-  ASSERT_GE(frame->idleLevels.size(), 2u);
-  EXPECT_EQ(frame->idleLevels.front(), 0);  // the first idle kick's count
-  EXPECT_EQ(frame->idleLevels.back(), CNumericDialog::kTimerIdleLevel);
+  EXPECT_TRUE(kicked);
+  EXPECT_TRUE(ticked);
   for (int level : frame->idleLevels) EXPECT_TRUE(level == 0 || level == 15) << level;
 }

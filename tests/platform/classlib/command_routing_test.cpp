@@ -177,6 +177,19 @@ TEST_F(classlib_document, toolbar_buttons_get_their_state_at_idle_time) {
   DestroyWindow(bar);
 }
 
+TEST_F(classlib_document, caption_stays_active_while_an_owned_popup_is_active) {
+  ::SetForegroundWindow(frame->m_hWnd);
+  ::SetActiveWindow(frame->m_hWnd);
+  EXPECT_FALSE(frame->m_nFlags & WF_STAYACTIVE);
+  CWnd popup;
+  ASSERT_TRUE(popup.CreateEx(0, nullptr, L"owned", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, frame->m_hWnd, nullptr));
+  ::SetActiveWindow(popup.m_hWnd);
+  EXPECT_TRUE(frame->m_nFlags & WF_STAYACTIVE);
+  ::SetActiveWindow(frame->m_hWnd);
+  EXPECT_FALSE(frame->m_nFlags & WF_STAYACTIVE);
+  popup.DestroyWindow();
+}
+
 TEST_F(classlib_document, closing_the_frame_deletes_document_and_ends_the_loop) {
   frame->SendMessage(WM_CLOSE);
   EXPECT_EQ(app.m_pMainWnd, nullptr);
@@ -196,6 +209,48 @@ TEST_F(classlib_document, a_document_without_auto_delete_survives_its_view) {
   doc->m_bAutoDelete = TRUE;
   frame->DestroyWindow();
   EXPECT_EQ(g_documentsAlive, 1) << "no view left to take it along";
+  DrainQueue();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(classlib_document, opening_a_file_reuses_the_single_document_and_frame) {
+  CDocument* doc = frame->GetActiveDocument();
+  CDocument* opened = app.OpenDocumentFile(L"C:\\Games\\jet set.sna");
+  EXPECT_EQ(opened, doc) << "one document for every file";
+  EXPECT_EQ(app.m_pMainWnd, frame);
+  EXPECT_EQ(doc->GetPathName(), L"C:\\Games\\jet set.sna");
+  EXPECT_EQ(doc->GetTitle(), L"jet set.sna");
+  EXPECT_EQ(frame->GetWindowText(), L"Classlib Frame - jet set.sna");
+  EXPECT_EQ(g_documentsAlive, 1);
+  EXPECT_EQ(g_initialUpdates, 2) << "the view is updated for the new file";
+}
+
+class CFailingView : public CView {
+  DECLARE_DYNCREATE(CFailingView)
+ protected:
+  int OnCreate(LPCREATESTRUCTW) { AfxThrowMemoryException(); }
+  DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(CFailingView, CView)
+BEGIN_MESSAGE_MAP(CFailingView, CView)
+  ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+TEST(classlib_document_failure, a_view_that_cannot_be_made_fails_the_new_document) {
+  g_documentsAlive = 0;
+  TestApp app;
+  app.AddDocTemplate(new CSingleDocTemplate(IDR_TEST_FRAME, RUNTIME_CLASS(CRouteDoc), RUNTIME_CLASS(CRouteFrame),
+                                            RUNTIME_CLASS(CFailingView)));
+  CCommandLineInfo info;
+  EXPECT_FALSE(app.ProcessShellCommand(info));
+  EXPECT_EQ(app.m_pMainWnd, nullptr);
+  EXPECT_EQ(g_documentsAlive, 0) << "the document goes with its failed frame";
+  EXPECT_TRUE(app.GetDocTemplates().front()->GetDocuments().empty());
+  ASSERT_EQ(app.boxes.size(), 1u);
+  EXPECT_EQ(app.boxes[0].first, L"Out of memory.");
   DrainQueue();
 }
 

@@ -104,6 +104,8 @@ TEST(classlib_strings, string_resources_and_code_page_conversion) {
   EXPECT_EQ(AfxLoadStringA(600), "Hello from the resources");
   EXPECT_EQ(AfxAnsiFromWide(AfxWideFromAnsi("Setup 1.0")), "Setup 1.0");
   EXPECT_EQ(AfxFormat(L"%ls [%d]", L"Out of memory.", 3014), L"Out of memory. [3014]");
+  EXPECT_EQ(AfxFormat(L"%s [%d]", L"Out of memory.", 3014), L"Out of memory. [3014]") << "%s is wide too";
+  EXPECT_EQ(AfxFormat(L"%s", std::wstring(600, L'x').c_str()).size(), 600u) << "longer than the first buffer";
 }
 
 }  // namespace

@@ -1,0 +1,288 @@
+// The Properties sheet: its apply step in order (sound with a device that fails, stretch, model,
+// joystick or cursor mapping, speed keys upper-cased and defaulted, real speed, key strip), and
+// the sheet itself on the running emulator: three pages, OK and Cancel only, and a model change
+// that resets the machine and opens the last file again.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <prsht.h>
+
+#include <string>
+#include <vector>
+
+#include "app/app_container.h"
+#include "app/applicationwide_model.h"
+#include "app/frame_commands.h"
+#include "app/prop_sheet.h"
+#include "app/real_speed.h"
+#include "app/this_application_ui.h"
+#include "core/machine/spectrum_machine.h"
+#include "tests/app/app_test_support.h"
+#include "tests/app/dialogs_driver.h"
+#include "tests/platform/support/message_pump.h"
+
+using namespace krovel::apptest;
+using namespace krovel::dialogtest;
+using krovel::app::ApplyPropertySettings;
+using krovel::app::PropertySettings;
+using krovel::app::SettingsFromModel;
+
+namespace {
+
+class RecordingTarget : public krovel::app::IPropertyTarget {
+public:
+    std::vector<std::string> calls;
+    int is48K = 0;
+    bool soundOpens = true;
+    bool realSpeed = true;
+
+    int MachineIs48K() override { return is48K; }
+    bool OpenSound() override
+    {
+        calls.push_back("OpenSound");
+        return soundOpens;
+    }
+    void CloseSound() override { calls.push_back("CloseSound"); }
+    void RebuildDisplay() override { calls.push_back("RebuildDisplay"); }
+    void ChangeModel(bool to48K) override { calls.push_back(to48K ? "ChangeModel 48K" : "ChangeModel 128K"); }
+    void SetRealSpeed(bool on) override
+    {
+        realSpeed = on;
+        calls.push_back("SetRealSpeed");
+    }
+    void RedrawSpeedKeys() override { calls.push_back("RedrawSpeedKeys"); }
+};
+
+using Calls = std::vector<std::string>;
+
+}  // namespace
+
+TEST(properties_apply, ok_without_changes_only_rewrites_the_speed_keys)
+{
+    TApplicationwideModel model;
+    model.SpeedKey[3] = 'X';
+    RecordingTarget target;
+    const PropertySettings values = SettingsFromModel(model, 0, true);
+    EXPECT_FALSE(ApplyPropertySettings(model, target, values));
+    EXPECT_EQ(target.calls, (Calls{"SetRealSpeed", "RedrawSpeedKeys"}));
+    EXPECT_EQ(model.SpeedKey[3], 'X');
+    EXPECT_EQ(model.soundOn, 1);
+    EXPECT_EQ(model.stretchFlags, 0);
+    EXPECT_EQ(model.AllowKempstonArrowKeys, 1);
+}
+
+TEST(properties_apply, everything_changed_applies_in_order)
+{
+    TApplicationwideModel model;
+    model.soundOn = 0;
+    RecordingTarget target;
+    PropertySettings values = SettingsFromModel(model, 0, true);
+    values.sound = 1;
+    values.wider = 1;
+    values.higher = 1;
+    values.is48K = 1;
+    values.realSpeed = 0;
+    EXPECT_TRUE(ApplyPropertySettings(model, target, values));
+    EXPECT_EQ(target.calls,
+              (Calls{"OpenSound", "RebuildDisplay", "ChangeModel 48K", "SetRealSpeed", "RedrawSpeedKeys"}));
+    EXPECT_EQ(model.soundOn, 1);
+    EXPECT_EQ(model.stretchFlags, 3);
+    EXPECT_FALSE(target.realSpeed);
+}
+
+TEST(properties_apply, sound_that_does_not_open_is_switched_off_again)
+{
+    TApplicationwideModel model;
+    model.soundOn = 0;
+    RecordingTarget target;
+    target.soundOpens = false;
+    PropertySettings values = SettingsFromModel(model, 0, true);
+    values.sound = 1;
+    ApplyPropertySettings(model, target, values);
+    EXPECT_EQ(model.soundOn, 0);
+    EXPECT_EQ(target.calls.front(), "OpenSound");
+
+    // And switching it off closes the device.
+    model.soundOn = 1;
+    target.calls.clear();
+    values.sound = 0;
+    ApplyPropertySettings(model, target, values);
+    EXPECT_EQ(model.soundOn, 0);
+    EXPECT_EQ(target.calls.front(), "CloseSound");
+}
+
+TEST(properties_apply, stretch_bits_are_higher_twice_plus_wider)
+{
+    struct Case {
+        int higher, wider, flags;
+    };
+    for (const Case& c : {Case{0, 1, 1}, Case{1, 0, 2}, Case{1, 1, 3}}) {
+        TApplicationwideModel model;
+        RecordingTarget target;
+        PropertySettings values = SettingsFromModel(model, 0, true);
+        values.higher = c.higher;
+        values.wider = c.wider;
+        ApplyPropertySettings(model, target, values);
+        EXPECT_EQ(model.stretchFlags, c.flags);
+        EXPECT_EQ(target.calls.front(), "RebuildDisplay");
+    }
+    // And the pages start from the stored bits.
+    TApplicationwideModel model;
+    model.stretchFlags = 2;
+    const PropertySettings values = SettingsFromModel(model, 1, false);
+    EXPECT_EQ(values.higher, 1);
+    EXPECT_EQ(values.wider, 0);
+    EXPECT_EQ(values.is48K, 1);
+    EXPECT_EQ(values.realSpeed, 0);
+}
+
+TEST(properties_apply, keys_remap_the_arrows_and_kempston_sets_the_fire_keys)
+{
+    TApplicationwideModel model;
+    model.AllowKempstonTab = 1;
+    RecordingTarget target;
+    PropertySettings values = SettingsFromModel(model, 0, true);
+    values.kempston = 0;
+    values.cursor[0] = L"q";
+    values.cursor[3] = L"p";
+    values.tab = 0;  // ignored without the joystick
+    ApplyPropertySettings(model, target, values);
+    EXPECT_EQ(model.AllowKempston, 0);
+    EXPECT_EQ(model.AllowKempstonArrowKeys, 0);
+    EXPECT_EQ(model.CursorMap[0], 'Q');
+    EXPECT_EQ(model.CursorMap[1], 0);
+    EXPECT_EQ(model.CursorMap[3], 'P');
+    EXPECT_EQ(model.AllowKempstonTab, 1);
+
+    values = SettingsFromModel(model, 0, true);
+    EXPECT_EQ(values.cursor[0], L"Q");
+    EXPECT_TRUE(values.cursor[1].empty());
+    values.kempston = 1;
+    values.tab = 0;
+    values.space = 1;
+    values.enter = 1;
+    values.cursor[0].clear();  // ignored with the joystick
+    ApplyPropertySettings(model, target, values);
+    EXPECT_EQ(model.AllowKempston, 1);
+    EXPECT_EQ(model.AllowKempstonArrowKeys, 1);
+    EXPECT_EQ(model.AllowKempstonTab, 0);
+    EXPECT_EQ(model.iAllowKempstonSpace, 1);
+    EXPECT_EQ(model.iAllowKempstonEnter, 1);
+    EXPECT_EQ(model.CursorMap[0], 'Q');
+}
+
+TEST(properties_apply, speed_keys_are_upper_cased_and_empty_ones_defaulted)
+{
+    TApplicationwideModel model;
+    RecordingTarget target;
+    PropertySettings values = SettingsFromModel(model, 0, true);
+    values.speedKeys[0] = L"q";
+    values.speedKeys[3].clear();
+    values.speedKeys[9].clear();
+    values.speedKeys[5] = L",";
+    ApplyPropertySettings(model, target, values);
+    EXPECT_EQ(model.SpeedKey[0], 'Q');
+    EXPECT_EQ(model.SpeedKey[3], '4');
+    EXPECT_EQ(model.SpeedKey[9], '0');
+    EXPECT_EQ(model.SpeedKey[5], ',');
+}
+
+namespace {
+
+HWND PageOf(HWND sheet)
+{
+    return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+}
+
+class properties_sheet : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearEmulatorRegistry();
+        emulator = std::make_unique<InProcessEmulator>();
+        ASSERT_TRUE(emulator->started);
+        view = emulator->View();
+        machine = view->machine;
+    }
+    std::unique_ptr<InProcessEmulator> emulator;
+    CAppContainer* view = nullptr;
+    krovel::CSpectrumMachine* machine = nullptr;
+};
+
+}  // namespace
+
+TEST_F(properties_sheet, has_three_pages_ok_and_cancel_only_and_cancel_keeps_the_pause)
+{
+    int pages = 0;
+    bool applyShown = true, contextHelp = true, widerEnabled = true, fullWidth = false;
+    std::wstring caption;
+    DialogScript script;
+    script.Then(L"Properties", [&](HWND sheet) {
+        HWND tabs = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0));
+        pages = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
+        HWND apply = GetDlgItem(sheet, 0x3021);
+        applyShown = apply && IsWindowVisible(apply);
+        contextHelp = (GetWindowLongW(sheet, GWL_EXSTYLE) & WS_EX_CONTEXTHELP) != 0;
+        RECT r;
+        GetWindowRect(sheet, &r);
+        fullWidth = r.left == 0 && r.top == 0 && r.right == GetSystemMetrics(SM_CXSCREEN);
+        HWND page = PageOf(sheet);
+        wchar_t text[64] = {};
+        GetWindowTextW(page, text, 64);
+        caption = text;
+        // The main window is narrower than a doubled picture.
+        widerEnabled = IsWindowEnabled(GetDlgItem(page, 1010)) != FALSE;
+        SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    });
+    machine->paused = 0;
+    krovel::app::ShowProperties(*view);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(pages, 3);
+    EXPECT_FALSE(applyShown);
+    EXPECT_FALSE(contextHelp);
+    EXPECT_TRUE(fullWidth);
+    EXPECT_FALSE(widerEnabled);
+    EXPECT_NE(machine->paused, 0);
+    EXPECT_TRUE(emulator->Frame()->m_bMayRelease);
+}
+
+TEST_F(properties_sheet, changing_the_model_resets_and_reopens_the_last_file)
+{
+    const std::wstring path = TestPath(L"reopen me.sna");
+    ASSERT_TRUE(WriteProgramSnapshot(path, KeyEchoProgram(), 0x00, 0x38));
+    view->OpenFile(path);
+    ASSERT_EQ(view->lastPath, path);
+    ASSERT_EQ(machine->is48K, 0);
+    emulator->Model()->currentFileName.clear();  // so that the reopening shows
+
+    DialogScript script;
+    script.Then(L"Properties", [&](HWND sheet) {
+        Click(PageOf(sheet), 1005);  // "48K"
+        SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    });
+    krovel::app::ShowProperties(*view);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(machine->is48K, 1);
+    EXPECT_EQ(machine->paused, 0);
+    EXPECT_EQ(emulator->Model()->currentFileName, L"reopen me.sna");
+    EXPECT_EQ(machine->PC.w >= 0x8000, true);  // the program runs again
+}
+
+TEST_F(properties_sheet, keys_page_edits_reach_the_speed_keys)
+{
+    DialogScript script;
+    script.Then(L"Properties", [&](HWND sheet) {
+        SendMessageW(sheet, PSM_SETCURSEL, 2, 0);
+        HWND page = PageOf(sheet);
+        SetDlgItemTextW(page, 1033, L"q");
+        SetDlgItemTextW(page, 1042, L"");
+        SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    });
+    krovel::app::ShowProperties(*view);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(emulator->Model()->SpeedKey[0], 'Q');
+    EXPECT_EQ(emulator->Model()->SpeedKey[9], '0');
+    EXPECT_NE(machine->paused, 0);  // no model change: still paused
+}
