@@ -21,6 +21,13 @@ constexpr int kButtonGap = 50;
 // The button is dropped after its own click notice has returned: deleting it inside would pull
 // the object from under its window procedure.
 constexpr UINT kDropButtonMessage = WM_APP + 0x41;
+// The pages are drawn for the handheld's screen, 240 pixels wide; a wider box centres them.
+constexpr int kPageWidth = 240;
+
+int PageShift(const CRect& client)
+{
+    return client.Width() > kPageWidth ? (client.Width() - kPageWidth) / 2 : 0;
+}
 
 HFONT MakeFont(int height, int weight)
 {
@@ -120,10 +127,10 @@ LRESULT CAboutDialog::OnKickIdle(WPARAM /*wParam*/, LPARAM lParam)
     return frame ? frame->RunIdleTasks(static_cast<int>(lParam), 0) : 0;
 }
 
-void CAboutDialog::CreateButton()
+void CAboutDialog::CreateButton(int shift)
 {
     auto* made = new CBitmapButton;
-    const RECT place{100, 60, 140, 98};
+    const RECT place{100 + shift, 60, 140 + shift, 98};
     if (!made->LoadBitmaps(IDB_ABOUT_UP, IDB_ABOUT_DOWN, IDB_ABOUT_FOCUS) ||
         !made->Create(L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, place, this, IDC_ABOUT_BUTTON)) {
         delete made;
@@ -152,7 +159,7 @@ void CAboutDialog::OnPaint()
 void CAboutDialog::PaintFirstPage(CDC& dc, const CRect& client)
 {
     if (!button) {
-        CreateButton();
+        CreateButton(PageShift(client));
     }
     HFONT title = MakeFont(16, FW_BOLD);
     HFONT text = MakeFont(12, FW_NORMAL);
@@ -184,7 +191,7 @@ void CAboutDialog::PaintContactPage(CDC& dc, const CRect& client)
     if (CWnd* icon = GetDlgItem(IDC_ABOUT_ICON)) {
         icon->ShowWindow(SW_HIDE);
     }
-    DrawBitmap(dc, IDB_ABOUT_BANNER, 13, 1, 216, 80);
+    DrawBitmap(dc, IDB_ABOUT_BANNER, 13 + PageShift(client), 1, 216, 80);
     DrawBitmap(dc, IDB_ABOUT_CORNER, client.left, client.bottom - 50, 50, 50);
     DrawBitmap(dc, IDB_ABOUT_CORNER, client.right - 50, client.bottom - 50, 50, 50);
 

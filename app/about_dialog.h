@@ -54,5 +54,5 @@ protected:
 private:
     void PaintFirstPage(CDC& dc, const CRect& client);
     void PaintContactPage(CDC& dc, const CRect& client);
-    void CreateButton();
+    void CreateButton(int shift);
 };

@@ -22,6 +22,7 @@ namespace krovel {
 // A register pair: the low 16 bits of a 32-bit word, the low register (C, E, L) in the low byte.
 union RegPair {
     uint32_t w;
+    uint16_t u16;  // the low 16 bits of w: the pair as an address, loaded without a mask
     struct {
         uint8_t lo;
         uint8_t hi;
@@ -130,20 +131,29 @@ public:
 private:
     // Helpers of the instruction set; defined inline in z80_alu.h and the prefix headers, which only
     // the instruction loop includes, so that PC and the counter stay in its registers.
-    KROVEL_Z80_INLINE uint8_t Rd(uint16_t a) const { return readPage[a >> 14][a]; }
-    KROVEL_Z80_INLINE void Wr(uint16_t a, uint8_t v) { writePage[a >> 14][a] = v; }
+    // The address is widened to 32 bits before it is split, so that the page index needs no mask.
+    KROVEL_Z80_INLINE uint8_t Rd(uint16_t a) const {
+        const uint32_t x = a;
+        return readPage[x >> 14][x];
+    }
+    KROVEL_Z80_INLINE void Wr(uint16_t a, uint8_t v) {
+        const uint32_t x = a;
+        writePage[x >> 14][x] = v;
+    }
     // 16-bit values: both bytes through the entry of a, unless a's low 14 bits are all ones and the
     // high byte lies in the next page.
     KROVEL_Z80_INLINE uint16_t Rd16(uint16_t a) const {
-        if ((a & 0x3FFF) != 0x3FFF) {
-            const uint8_t* p = readPage[a >> 14] + a;
+        const uint32_t x = a;
+        if ((x & 0x3FFF) != 0x3FFF) {
+            const uint8_t* p = readPage[x >> 14] + x;
             return uint16_t(p[0] | (p[1] << 8));
         }
         return uint16_t(Rd(a) | (Rd(uint16_t(a + 1)) << 8));
     }
     KROVEL_Z80_INLINE void Wr16(uint16_t a, uint16_t v) {
-        if ((a & 0x3FFF) != 0x3FFF) {
-            uint8_t* p = writePage[a >> 14] + a;
+        const uint32_t x = a;
+        if ((x & 0x3FFF) != 0x3FFF) {
+            uint8_t* p = writePage[x >> 14] + x;
             p[0] = uint8_t(v);
             p[1] = uint8_t(v >> 8);
             return;
@@ -151,23 +161,30 @@ private:
         Wr(a, uint8_t(v));
         Wr(uint16_t(a + 1), uint8_t(v >> 8));
     }
-    // Fetches at PC, which may run up to 0x1FFFF (and a little past it within a frame).
+    // Fetches at PC, which may run past 0xFFFF: entries 4..7 mirror 0..3, so the byte at PC is the
+    // byte at its low 16 bits, and one 16-bit view of PC serves page index and offset alike.
     KROVEL_Z80_INLINE uint8_t Fetch(uint32_t& pc) const {
-        const uint8_t v = readPage[(pc >> 14) & 7][pc & 0x1FFFF];
+        const uint32_t a = pc & 0xFFFF;
+        const uint8_t v = readPage[a >> 14][a];
         ++pc;
         return v;
     }
     KROVEL_Z80_INLINE uint16_t Fetch16(uint32_t& pc) const {
-        const uint32_t a = pc & 0x1FFFF;
+        const uint16_t v = Rd16(uint16_t(pc));
         pc += 2;
-        if ((a & 0x3FFF) != 0x3FFF) {
-            const uint8_t* p = readPage[a >> 14] + a;
-            return uint16_t(p[0] | (p[1] << 8));
-        }
-        return uint16_t(readPage[a >> 14][a] | (readPage[((a + 1) >> 14) & 7][(a + 1) & 0x1FFFF] << 8));
+        return v;
     }
-    KROVEL_Z80_INLINE void Push(uint16_t v) { SP.w = (SP.w - 2) & 0xFFFF; Wr16(uint16_t(SP.w), v); }
-    KROVEL_Z80_INLINE uint16_t Pop() { uint16_t v = Rd16(uint16_t(SP.w)); SP.w = (SP.w + 2) & 0xFFFF; return v; }
+    KROVEL_Z80_INLINE void Push(uint16_t v) {
+        const uint32_t sp = (SP.w - 2) & 0xFFFF;
+        SP.w = sp;
+        Wr16(uint16_t(sp), v);
+    }
+    KROVEL_Z80_INLINE uint16_t Pop() {
+        const uint32_t sp = SP.w;
+        const uint16_t v = Rd16(uint16_t(sp));
+        SP.w = (sp + 2) & 0xFFFF;
+        return v;
+    }
 
     KROVEL_Z80_INLINE void Add8(uint8_t& acc, uint32_t n);
     KROVEL_Z80_INLINE void Adc8(uint8_t& acc, uint32_t n);
@@ -202,7 +219,8 @@ private:
     KROVEL_Z80_INLINE void ExecCB(uint32_t& pc, int32_t& cyc, uint8_t& acc);
     KROVEL_Z80_INLINE void ExecED(uint32_t& pc, int32_t& cyc, uint8_t& acc);
     // false when the prefix had no index form: the byte at PC is then to run at once.
-    KROVEL_Z80_INLINE bool ExecIndex(uint32_t& pc, int32_t& cyc, uint8_t& acc);
+    // useIY is the prefix (FD) as a constant at each call, so that the write-back needs no test.
+    KROVEL_Z80_INLINE bool ExecIndex(uint32_t& pc, int32_t& cyc, uint8_t& acc, bool useIY);
     KROVEL_Z80_INLINE void ExecIndexCB(uint32_t& pc, int32_t& cyc, uint8_t& acc);
 
     // The ROM traps of ED FF; they work on the record (PC and cycleCounter included).

@@ -286,3 +286,46 @@ TEST_F(properties_sheet, keys_page_edits_reach_the_speed_keys)
     EXPECT_EQ(emulator->Model()->SpeedKey[9], '0');
     EXPECT_NE(machine->paused, 0);  // no model change: still paused
 }
+
+TEST_F(properties_sheet, joystick_page_switches_its_controls_and_defaults_clear_or_fill)
+{
+    struct Seen {
+        bool keysShown = false, fireHidden = false, upCleared = false, keysFilled = false;
+    } seen;
+    DialogScript script;
+    script.Then(L"Properties", [&](HWND sheet) {
+        SendMessageW(sheet, PSM_SETCURSEL, 1, 0);
+        HWND page = PageOf(sheet);
+        Click(page, 1012);  // "Keys"
+        seen.keysShown = IsWindowVisible(GetDlgItem(page, 1015)) && IsWindowVisible(GetDlgItem(page, 1025));
+        seen.fireHidden = !IsWindowVisible(GetDlgItem(page, 1026)) && !IsWindowVisible(GetDlgItem(page, 1027));
+        SetDlgItemTextW(page, 1015, L"q");
+        Click(page, 1025);  // "Default": no remapping
+        wchar_t text[8] = {};
+        GetDlgItemTextW(page, 1015, text, 8);
+        seen.upCleared = text[0] == 0;
+        SetDlgItemTextW(page, 1018, L"p");
+
+        SendMessageW(sheet, PSM_SETCURSEL, 2, 0);
+        HWND keys = PageOf(sheet);
+        SetDlgItemTextW(keys, 1033, L"");
+        SetDlgItemTextW(keys, 1042, L"x");
+        Click(keys, 1043);  // "Default"
+        GetDlgItemTextW(keys, 1033, text, 8);
+        const bool first = std::wstring(text) == L"1";
+        GetDlgItemTextW(keys, 1042, text, 8);
+        seen.keysFilled = first && std::wstring(text) == L"0";
+        SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    });
+    krovel::app::ShowProperties(*view);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(seen.keysShown);
+    EXPECT_TRUE(seen.fireHidden);
+    EXPECT_TRUE(seen.upCleared);
+    EXPECT_TRUE(seen.keysFilled);
+    TApplicationwideModel& model = *emulator->Model();
+    EXPECT_EQ(model.AllowKempston, 0);
+    EXPECT_EQ(model.AllowKempstonArrowKeys, 0);
+    EXPECT_EQ(model.CursorMap[0], 0);
+    EXPECT_EQ(model.CursorMap[3], 'P');
+}

@@ -267,3 +267,29 @@ TEST(krovel_exe, missing_rom_images_are_reported_and_the_program_runs_on)
     EXPECT_EQ(boxes[0], L"Could not load ROM file: " + folder + L"\\zx128_0.rom");
     EXPECT_EQ(CloseAndWait(child, main), 0);
 }
+
+TEST(krovel_exe, hibernation_gives_the_view_back_with_the_file_reopened)
+{
+    ClearEmulatorRegistry();
+    const std::wstring path = TestPath(L"hibernate.sna");
+    ASSERT_TRUE(WriteProgramSnapshot(path, KeyEchoProgram(), 0x00, 0x38));
+    ChildEmulator child(L"\"" + path + L"\"");
+    HWND main = StartUp(child);
+    ASSERT_NE(main, nullptr);
+    SendMessageW(main, 0x03FF, 0, 0);  // WM_HIBERNATE
+    EXPECT_EQ(FindDescendant(main, 1234), nullptr);  // the view and its windows are gone
+    PostMessageW(main, WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_TRUE(child.DismissSplash(10000));        // the recreated view starts as at start-up
+    const ULONGLONG end = GetTickCount64() + 10000;
+    HWND display = nullptr;
+    while (!display && GetTickCount64() < end) {
+        display = FindDescendant(main, 1234);
+        Sleep(50);
+    }
+    ASSERT_NE(display, nullptr);
+    EXPECT_TRUE(WaitForPixel(display, 100, 100, kWhite));
+    PressKey(main, 'Q', true);
+    EXPECT_TRUE(WaitForPixel(display, 3, 3, kBlue));  // the snapshot's program runs again
+    PressKey(main, 'Q', false);
+    EXPECT_EQ(CloseAndWait(child, main), 0);
+}

@@ -4,7 +4,10 @@
 
 #include <vector>
 
+#include "app/app_container.h"
 #include "app/spectrum_app.h"
+#include "core/machine/spectrum_machine.h"
+#include "tests/app/app_test_support.h"
 
 namespace {
 
@@ -108,4 +111,26 @@ TEST(main_loop, without_a_main_window_the_loop_ends_at_once)
     app.AddIdleTask(0, LoopProbe::Task, &app);
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(app.taskRuns, 0);  // the quit message comes first
+}
+
+TEST(main_loop, emulator_runs_its_frames_from_the_loop_until_closed)
+{
+    krovel::apptest::ClearEmulatorRegistry();
+    krovel::apptest::InProcessEmulator emulator;
+    ASSERT_TRUE(emulator.started);
+    krovel::CSpectrumMachine* machine = emulator.View()->machine;
+    static krovel::CSpectrumMachine* watched = nullptr;
+    static int framesAtClose = 0;
+    watched = machine;
+    framesAtClose = 0;
+    // The timer's message is handled between two frames like any other.
+    SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        framesAtClose = watched->frameCount;
+        AfxGetMainWnd()->PostMessage(WM_CLOSE);
+    });
+    EXPECT_EQ(emulator.app->Run(), 0);
+    EXPECT_GT(framesAtClose, 10);
+    EXPECT_EQ(emulator.app->m_pMainWnd, nullptr);
+    EXPECT_EQ(emulator.app->idleTasks.Count(), 0);
 }
