@@ -102,6 +102,8 @@ void CAppContainer::OnUpdate(CView* /*sender*/, LPARAM /*hint*/, CObject* /*hint
     machine->BuildDisplay();
     CSpectrumApp* app = GetSpectrumApp();
     if (app && !app->currentName.empty()) {
+        // The machine was reset just now: a tape's LOAD must wait for the ROM's prompt.
+        krovel::BootForTape(*machine, app->CurrentPath());
         OpenFile(app->CurrentPath());
     }
     if (screenWindow->keyStrip) {

@@ -7,6 +7,7 @@
 #include "app/app_container.h"
 #include "app/applicationwide_model.h"
 #include "app/file_types.h"
+#include "app/real_speed.h"
 #include "app/resource.h"
 #include "app/single_instance.h"
 #include "app/spectrum_command_line_info.h"
@@ -64,7 +65,8 @@ int CSpectrumApp::Run()
                 idle = false;
             }
         }
-        if (!idle && idleTasks.Count() > 0) {
+        // Real speed: the frame waits for its time (or for a message, which is handled first).
+        if (!idle && idleTasks.Count() > 0 && krovel::app::RealSpeedFrameDue()) {
             const int result = idleTasks.RunFirstTask();
             // The null message keeps the loop turning: it does not end idle time, so the next
             // turn comes straight back here after the waiting messages are handled. It is also

@@ -2,13 +2,16 @@
 #include "app/this_application_ui.h"
 
 #include "app/app_container.h"
+#include "app/frame_commands.h"
 #include "app/peripheral.h"
+#include "app/real_speed.h"
 #include "app/spectrum_app.h"
 #include "platform/handheld/handheld.h"
 
 IMPLEMENT_DYNCREATE(CThisApplicationUi, CAppUI)
 
 BEGIN_MESSAGE_MAP(CThisApplicationUi, CAppUI)
+    KROVEL_FRAME_COMMANDS()
 END_MESSAGE_MAP()
 
 CContainedWindow* CThisApplicationUi::GetScreenWindow(CWindowContainer* view)
@@ -54,6 +57,10 @@ int CThisApplicationUi::GetIdleTaskCount() const
 int CThisApplicationUi::RunIdleTasks(int level, int whenEmpty)
 {
     CSpectrumApp* app = GetSpectrumApp();
+    // With real speed on, a dialog's idle work waits for the frame time too (its timer comes back).
+    if (app && app->idleTasks.Count() > 0 && !krovel::app::RealSpeedFrameDueNow()) {
+        return 0;
+    }
     return app ? app->RunIdleTasks(level, whenEmpty) : whenEmpty;
 }
 

@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     int framesRun = 0;
     if (!file.empty()) {
         if (!std::filesystem::exists(file)) return Fail("no such file: " + file);
-        if (bootFrames < 0) bootFrames = KindOfFile(WidePath(file)) == FileKind::Tape ? 150 : 0;
+        if (bootFrames < 0) bootFrames = KindOfFile(WidePath(file)) == FileKind::Tape ? kFramesToBasicPrompt : 0;
         for (int f = 0; f < bootFrames; ++f, ++framesRun) runFrame();
         // The model picked before a snapshot or tape is opened, as the machine-selection dialog does.
         if (NeedsMachineChoice(WidePath(file))) machine.is48K = model == "48";

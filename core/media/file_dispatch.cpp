@@ -78,4 +78,12 @@ void OpenFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring
     view.SetLastFile(path);
 }
 
+void BootForTape(CSpectrumMachine& machine, const std::wstring& path) {
+    if (KindOfFile(path) != FileKind::Tape) return;
+    const int32_t wasPaused = machine.paused;
+    machine.paused = 0;
+    for (int frame = 0; frame < kFramesToBasicPrompt; ++frame) machine.RunFrame();
+    machine.paused = wasPaused;
+}
+
 }  // namespace krovel

@@ -45,4 +45,11 @@ public:
 // Opens path on machine. Failures are reported through the machine's owner and the view.
 void OpenFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path);
 
+// Frames a freshly reset machine runs before its ROM waits at the BASIC prompt. A tape opened
+// straight after a reset (at start-up) needs them first, or its LOAD command is typed into nothing.
+constexpr int kFramesToBasicPrompt = 150;
+
+// Runs the machine until its ROM waits at the BASIC prompt, when path is a tape.
+void BootForTape(CSpectrumMachine& machine, const std::wstring& path);
+
 }  // namespace krovel

@@ -29,7 +29,7 @@ namespace krovel {
     l3: dst = rE; cyc += 4; NEXT;                          \
     l4: dst = rH; cyc += 4; NEXT;                          \
     l5: dst = rL; cyc += 4; NEXT;                          \
-    l6: dst = Rd(HL.u16); cyc += 7; NEXT;          \
+    l6: dst = Rd(HL.w); cyc += 7; NEXT;          \
     l7: dst = acc; cyc += 4; NEXT;
 // LD r,r' with the source in opcode order B, C, D, E, H, L, (HL), A.
 #define LD_ROW_LO(h, dst) LD_ROW(op_##h##0, op_##h##1, op_##h##2, op_##h##3, op_##h##4, op_##h##5, op_##h##6, op_##h##7, dst)
@@ -42,7 +42,7 @@ namespace krovel {
     l3: fn(acc, rE); cyc += 4; NEXT;                     \
     l4: fn(acc, rH); cyc += 4; NEXT;                     \
     l5: fn(acc, rL); cyc += 4; NEXT;                     \
-    l6: fn(acc, Rd(HL.u16)); cyc += 7; NEXT;
+    l6: fn(acc, Rd(HL.w)); cyc += 7; NEXT;
 // ADD/ADC/SUB/SBC/AND/XOR/OR/CP with B, C, D, E, H, L, (HL); the A forms are written out below.
 #define ALU_ROW_LO(h, fn) ALU_ROW(op_##h##0, op_##h##1, op_##h##2, op_##h##3, op_##h##4, op_##h##5, op_##h##6, fn)
 #define ALU_ROW_HI(h, fn) ALU_ROW(op_##h##8, op_##h##9, op_##h##A, op_##h##B, op_##h##C, op_##h##D, op_##h##E, fn)
@@ -124,7 +124,7 @@ void CSpectrumCore::RunFrame() {
 
     op_00: cyc += 4; NEXT;  // NOP
     op_01: BC.w = Fetch16(pc); cyc += 10; NEXT;  // LD BC,nn
-    op_02: Wr(BC.u16, acc); cyc += 7; NEXT;  // LD (BC),A
+    op_02: Wr(BC.w, acc); cyc += 7; NEXT;  // LD (BC),A
     op_03: BC.w = (BC.w + 1) & 0xFFFF; cyc += 6; NEXT;  // INC BC
     op_04: rB = Inc8(rB); cyc += 4; NEXT;  // INC B
     op_05: rB = Dec8(rB); cyc += 4; NEXT;  // DEC B
@@ -146,7 +146,7 @@ void CSpectrumCore::RunFrame() {
         NEXT;
     }
     op_09: HL.w = Add16(HL.w, BC.w); cyc += 11; NEXT;  // ADD HL,BC
-    op_0A: acc = Rd(BC.u16); cyc += 7; NEXT;  // LD A,(BC)
+    op_0A: acc = Rd(BC.w); cyc += 7; NEXT;  // LD A,(BC)
     op_0B: BC.w = (BC.w - 1) & 0xFFFF; cyc += 6; NEXT;  // DEC BC
     op_0C: rC = Inc8(rC); cyc += 4; NEXT;  // INC C
     op_0D: rC = Dec8(rC); cyc += 4; NEXT;  // DEC C
@@ -170,7 +170,7 @@ void CSpectrumCore::RunFrame() {
         NEXT;
     }
     op_11: DE.w = Fetch16(pc); cyc += 10; NEXT;  // LD DE,nn
-    op_12: Wr(DE.u16, acc); cyc += 7; NEXT;  // LD (DE),A
+    op_12: Wr(DE.w, acc); cyc += 7; NEXT;  // LD (DE),A
     op_13: DE.w = (DE.w + 1) & 0xFFFF; cyc += 6; NEXT;  // INC DE
     op_14: rD = Inc8(rD); cyc += 4; NEXT;  // INC D
     op_15: rD = Dec8(rD); cyc += 4; NEXT;  // DEC D
@@ -190,7 +190,7 @@ void CSpectrumCore::RunFrame() {
         NEXT;
     }
     op_19: HL.w = Add16(HL.w, DE.w); cyc += 11; NEXT;  // ADD HL,DE
-    op_1A: acc = Rd(DE.u16); cyc += 7; NEXT;  // LD A,(DE)
+    op_1A: acc = Rd(DE.w); cyc += 7; NEXT;  // LD A,(DE)
     op_1B: DE.w = (DE.w - 1) & 0xFFFF; cyc += 6; NEXT;  // DEC DE
     op_1C: rE = Inc8(rE); cyc += 4; NEXT;  // INC E
     op_1D: rE = Dec8(rE); cyc += 4; NEXT;  // DEC E
@@ -208,7 +208,7 @@ void CSpectrumCore::RunFrame() {
     JR_CC(30, flags.carry == 0)  // JR NC,e
     JR_CC(38, flags.carry != 0)  // JR C,e
     op_21: HL.w = Fetch16(pc); cyc += 10; NEXT;  // LD HL,nn
-    op_22: Wr16(Fetch16(pc), HL.u16); cyc += 16; NEXT;  // LD (nn),HL
+    op_22: Wr16(Fetch16(pc), uint16_t(HL.w)); cyc += 16; NEXT;  // LD (nn),HL
     op_23: HL.w = (HL.w + 1) & 0xFFFF; cyc += 6; NEXT;  // INC HL
     op_24: rH = Inc8(rH); cyc += 4; NEXT;  // INC H
     op_25: rH = Dec8(rH); cyc += 4; NEXT;  // DEC H
@@ -230,18 +230,18 @@ void CSpectrumCore::RunFrame() {
     op_32: Wr(Fetch16(pc), acc); cyc += 13; NEXT;  // LD (nn),A
     op_33: SP.w = (SP.w + 1) & 0xFFFF; cyc += 6; NEXT;  // INC SP
     op_34: {  // INC (HL)
-        const uint16_t a = HL.u16;
+        const uint32_t a = HL.w & 0xFFFF;
         Wr(a, Inc8(Rd(a)));
         cyc += 11;
         NEXT;
     }
     op_35: {  // DEC (HL)
-        const uint16_t a = HL.u16;
+        const uint32_t a = HL.w & 0xFFFF;
         Wr(a, Dec8(Rd(a)));
         cyc += 11;
         NEXT;
     }
-    op_36: Wr(HL.u16, Fetch(pc)); cyc += 10; NEXT;  // LD (HL),n
+    op_36: Wr(HL.w, Fetch(pc)); cyc += 10; NEXT;  // LD (HL),n
     op_37:  // SCF
         flags.carry = 1;
         flags.halfCarry = flags.subtract = 0;
@@ -266,16 +266,16 @@ void CSpectrumCore::RunFrame() {
     LD_ROW_HI(5, rE)  // LD E,r
     LD_ROW_LO(6, rH)  // LD H,r
     LD_ROW_HI(6, rL)  // LD L,r
-    op_70: Wr(HL.u16, rB); cyc += 7; NEXT;  // LD (HL),B
-    op_71: Wr(HL.u16, rC); cyc += 7; NEXT;  // LD (HL),C
-    op_72: Wr(HL.u16, rD); cyc += 7; NEXT;  // LD (HL),D
-    op_73: Wr(HL.u16, rE); cyc += 7; NEXT;  // LD (HL),E
-    op_74: Wr(HL.u16, rH); cyc += 7; NEXT;  // LD (HL),H
-    op_75: Wr(HL.u16, rL); cyc += 7; NEXT;  // LD (HL),L
+    op_70: Wr(HL.w, rB); cyc += 7; NEXT;  // LD (HL),B
+    op_71: Wr(HL.w, rC); cyc += 7; NEXT;  // LD (HL),C
+    op_72: Wr(HL.w, rD); cyc += 7; NEXT;  // LD (HL),D
+    op_73: Wr(HL.w, rE); cyc += 7; NEXT;  // LD (HL),E
+    op_74: Wr(HL.w, rH); cyc += 7; NEXT;  // LD (HL),H
+    op_75: Wr(HL.w, rL); cyc += 7; NEXT;  // LD (HL),L
     op_76:  // HALT: the rest of the frame passes at once; its 4 T-states go to the next
         cyc = 4;
         NEXT;
-    op_77: Wr(HL.u16, acc); cyc += 7; NEXT;  // LD (HL),A
+    op_77: Wr(HL.w, acc); cyc += 7; NEXT;  // LD (HL),A
     LD_ROW_HI(7, acc)  // LD A,r
 
     ALU_ROW_LO(8, Add8)  // ADD A,r
@@ -334,9 +334,9 @@ void CSpectrumCore::RunFrame() {
     CALL_CC(EC, flags.parity != 0)          // CALL PE,nn
     CALL_CC(F4, (flags.sign & 0x80) == 0)   // CALL P,nn
     CALL_CC(FC, (flags.sign & 0x80) != 0)   // CALL M,nn
-    op_C5: Push(BC.u16); cyc += 11; NEXT;  // PUSH BC
-    op_D5: Push(DE.u16); cyc += 11; NEXT;  // PUSH DE
-    op_E5: Push(HL.u16); cyc += 11; NEXT;  // PUSH HL
+    op_C5: Push(uint16_t(BC.w)); cyc += 11; NEXT;  // PUSH BC
+    op_D5: Push(uint16_t(DE.w)); cyc += 11; NEXT;  // PUSH DE
+    op_E5: Push(uint16_t(HL.w)); cyc += 11; NEXT;  // PUSH HL
     op_F5: Push(uint16_t((acc << 8) | GetF())); cyc += 11; NEXT;  // PUSH AF
     op_C6: Add8(acc, Fetch(pc)); cyc += 7; NEXT;  // ADD A,n
     op_CE: Adc8(acc, Fetch(pc)); cyc += 7; NEXT;  // ADC A,n
@@ -398,9 +398,9 @@ void CSpectrumCore::RunFrame() {
         if (!ExecIndex(pc, cyc, acc, false)) goto* kMain[Fetch(pc)];  // no budget check inside a prefix chain
         NEXT;
     op_E3: {  // EX (SP),HL
-        const uint16_t sp = SP.u16;
+        const uint32_t sp = SP.w & 0xFFFF;
         const uint16_t v = Rd16(sp);
-        Wr16(sp, HL.u16);
+        Wr16(sp, uint16_t(HL.w));
         HL.w = v;
         cyc += 19;
         NEXT;

@@ -22,7 +22,6 @@ namespace krovel {
 // A register pair: the low 16 bits of a 32-bit word, the low register (C, E, L) in the low byte.
 union RegPair {
     uint32_t w;
-    uint16_t u16;  // the low 16 bits of w: the pair as an address, loaded without a mask
     struct {
         uint8_t lo;
         uint8_t hi;
@@ -131,27 +130,28 @@ public:
 private:
     // Helpers of the instruction set; defined inline in z80_alu.h and the prefix headers, which only
     // the instruction loop includes, so that PC and the counter stay in its registers.
-    // The address is widened to 32 bits before it is split, so that the page index needs no mask.
-    KROVEL_Z80_INLINE uint8_t Rd(uint16_t a) const {
-        const uint32_t x = a;
+    // The address is taken modulo 0x10000 as a 32-bit value before it is split, so that the page
+    // index needs no mask of its own.
+    KROVEL_Z80_INLINE uint8_t Rd(uint32_t a) const {
+        const uint32_t x = a & 0xFFFF;
         return readPage[x >> 14][x];
     }
-    KROVEL_Z80_INLINE void Wr(uint16_t a, uint8_t v) {
-        const uint32_t x = a;
+    KROVEL_Z80_INLINE void Wr(uint32_t a, uint8_t v) {
+        const uint32_t x = a & 0xFFFF;
         writePage[x >> 14][x] = v;
     }
     // 16-bit values: both bytes through the entry of a, unless a's low 14 bits are all ones and the
     // high byte lies in the next page.
-    KROVEL_Z80_INLINE uint16_t Rd16(uint16_t a) const {
-        const uint32_t x = a;
+    KROVEL_Z80_INLINE uint16_t Rd16(uint32_t a) const {
+        const uint32_t x = a & 0xFFFF;
         if ((x & 0x3FFF) != 0x3FFF) {
             const uint8_t* p = readPage[x >> 14] + x;
             return uint16_t(p[0] | (p[1] << 8));
         }
         return uint16_t(Rd(a) | (Rd(uint16_t(a + 1)) << 8));
     }
-    KROVEL_Z80_INLINE void Wr16(uint16_t a, uint16_t v) {
-        const uint32_t x = a;
+    KROVEL_Z80_INLINE void Wr16(uint32_t a, uint16_t v) {
+        const uint32_t x = a & 0xFFFF;
         if ((x & 0x3FFF) != 0x3FFF) {
             uint8_t* p = writePage[x >> 14] + x;
             p[0] = uint8_t(v);
@@ -181,7 +181,7 @@ private:
     }
     KROVEL_Z80_INLINE uint16_t Pop() {
         const uint32_t sp = SP.w;
-        const uint16_t v = Rd16(uint16_t(sp));
+        const uint16_t v = Rd16(sp);
         SP.w = (sp + 2) & 0xFFFF;
         return v;
     }

@@ -26,7 +26,8 @@ inline void CSpectrumCore::Add8(uint8_t& acc, uint32_t n) {
     const uint32_t r = a + n;
     flags.sign = flags.zero = int32_t(r & 0xFF);
     flags.halfCarry = int32_t((a & 0x0F) + (n & 0x0F));
-    flags.parity = int32_t((((a ^ ~n) & (a ^ r)) >> 7) & 1);
+    // Overflow: the result's sign differs from both operands' (needs no complement).
+    flags.parity = int32_t((((a ^ r) & (n ^ r)) >> 7) & 1);
     flags.subtract = 0;
     flags.carry = int32_t(r & 0x100);
     acc = uint8_t(r);
@@ -38,7 +39,7 @@ inline void CSpectrumCore::Adc8(uint8_t& acc, uint32_t n) {
     const uint32_t r = a + n + cy;
     flags.sign = flags.zero = int32_t(r & 0xFF);
     flags.halfCarry = int32_t((a & 0x0F) + (n & 0x0F) + cy);
-    flags.parity = int32_t((((a ^ ~n) & (a ^ r)) >> 7) & 1);
+    flags.parity = int32_t((((a ^ r) & (n ^ r)) >> 7) & 1);
     flags.subtract = 0;
     flags.carry = int32_t(r & 0x100);
     acc = uint8_t(r);

@@ -24,7 +24,7 @@ inline uint8_t Set(uint32_t v) { return uint8_t(v | (1u << b)); }
     case base + 4: rH = fn(rH); cyc += 8; break;                  \
     case base + 5: rL = fn(rL); cyc += 8; break;                  \
     case base + 6: {                                              \
-        const uint16_t a = HL.u16;                        \
+        const uint32_t a = HL.w & 0xFFFF;                        \
         Wr(a, fn(Rd(a)));                                         \
         cyc += 15;                                                \
         break;                                                    \
@@ -39,7 +39,7 @@ inline uint8_t Set(uint32_t v) { return uint8_t(v | (1u << b)); }
     case base + 3: Bit(b, rE); cyc += 8; break;               \
     case base + 4: Bit(b, rH); cyc += 8; break;               \
     case base + 5: Bit(b, rL); cyc += 8; break;               \
-    case base + 6: Bit(b, Rd(HL.u16)); cyc += 12; break; \
+    case base + 6: Bit(b, Rd(HL.w)); cyc += 12; break; \
     case base + 7: Bit(b, acc); cyc += 8; break;
 
 inline void CSpectrumCore::ExecCB(uint32_t& pc, int32_t& cyc, uint8_t& acc) {

@@ -11,14 +11,14 @@ namespace krovel {
 
 #define ED_IN(opc, dst)                                        \
     case opc: {                                                \
-        const uint8_t v = InPort(BC.u16, pc, cyc, acc);     \
+        const uint8_t v = InPort(uint16_t(BC.w), pc, cyc, acc);     \
         dst = v;                                               \
         SetInFlags(v);                                         \
         cyc += 12;                                             \
         break;                                                 \
     }
 #define ED_OUT(opc, src)                                       \
-    case opc: OutPort(BC.u16, src, pc, cyc, acc); cyc += 12; break;
+    case opc: OutPort(uint16_t(BC.w), src, pc, cyc, acc); cyc += 12; break;
 
 inline void CSpectrumCore::ExecED(uint32_t& pc, int32_t& cyc, uint8_t& acc) {
     const uint8_t op = Fetch(pc);
@@ -29,7 +29,7 @@ inline void CSpectrumCore::ExecED(uint32_t& pc, int32_t& cyc, uint8_t& acc) {
     ED_IN(0x58, rE)    // IN E,(C)
     ED_IN(0x60, rH)    // IN H,(C)
     ED_IN(0x68, rL)    // IN L,(C)
-    case 0x70: SetInFlags(InPort(BC.u16, pc, cyc, acc)); cyc += 12; break;  // IN (C): flags only
+    case 0x70: SetInFlags(InPort(uint16_t(BC.w), pc, cyc, acc)); cyc += 12; break;  // IN (C): flags only
     ED_IN(0x78, acc)     // IN A,(C)
     ED_OUT(0x41, rB)   // OUT (C),B
     ED_OUT(0x49, rC)   // OUT (C),C
@@ -47,10 +47,10 @@ inline void CSpectrumCore::ExecED(uint32_t& pc, int32_t& cyc, uint8_t& acc) {
     case 0x5A: Adc16(DE.w); cyc += 15; break;  // ADC HL,DE
     case 0x6A: Adc16(HL.w); cyc += 15; break;  // ADC HL,HL
     case 0x7A: Adc16(SP.w); cyc += 15; break;  // ADC HL,SP
-    case 0x43: Wr16(Fetch16(pc), BC.u16); cyc += 20; break;  // LD (nn),BC
-    case 0x53: Wr16(Fetch16(pc), DE.u16); cyc += 20; break;  // LD (nn),DE
-    case 0x63: Wr16(Fetch16(pc), HL.u16); cyc += 20; break;  // LD (nn),HL
-    case 0x73: Wr16(Fetch16(pc), SP.u16); cyc += 20; break;  // LD (nn),SP
+    case 0x43: Wr16(Fetch16(pc), uint16_t(BC.w)); cyc += 20; break;  // LD (nn),BC
+    case 0x53: Wr16(Fetch16(pc), uint16_t(DE.w)); cyc += 20; break;  // LD (nn),DE
+    case 0x63: Wr16(Fetch16(pc), uint16_t(HL.w)); cyc += 20; break;  // LD (nn),HL
+    case 0x73: Wr16(Fetch16(pc), uint16_t(SP.w)); cyc += 20; break;  // LD (nn),SP
     case 0x4B: BC.w = Rd16(Fetch16(pc)); cyc += 20; break;  // LD BC,(nn)
     case 0x5B: DE.w = Rd16(Fetch16(pc)); cyc += 20; break;  // LD DE,(nn)
     case 0x6B: HL.w = Rd16(Fetch16(pc)); cyc += 20; break;  // LD HL,(nn)
@@ -96,7 +96,7 @@ inline void CSpectrumCore::ExecED(uint32_t& pc, int32_t& cyc, uint8_t& acc) {
         cyc += 9;
         break;
     case 0x67: {  // RRD
-        const uint16_t a = HL.u16;
+        const uint32_t a = HL.w & 0xFFFF;
         const uint8_t m = Rd(a);
         Wr(a, uint8_t((m >> 4) | (acc << 4)));
         acc = uint8_t((acc & 0xF0) | (m & 0x0F));
@@ -105,7 +105,7 @@ inline void CSpectrumCore::ExecED(uint32_t& pc, int32_t& cyc, uint8_t& acc) {
         break;
     }
     case 0x6F: {  // RLD
-        const uint16_t a = HL.u16;
+        const uint32_t a = HL.w & 0xFFFF;
         const uint8_t m = Rd(a);
         Wr(a, uint8_t((m << 4) | (acc & 0x0F)));
         acc = uint8_t((acc & 0xF0) | (m >> 4));
@@ -116,7 +116,7 @@ inline void CSpectrumCore::ExecED(uint32_t& pc, int32_t& cyc, uint8_t& acc) {
 
     case 0xA0: case 0xA8: {  // LDI, LDD
         const uint32_t step = op == 0xA0 ? 1 : 0xFFFF;
-        Wr(DE.u16, Rd(HL.u16));
+        Wr(DE.w, Rd(HL.w));
         HL.w = (HL.w + step) & 0xFFFF;
         DE.w = (DE.w + step) & 0xFFFF;
         BC.w = (BC.w - 1) & 0xFFFF;
@@ -146,7 +146,7 @@ inline void CSpectrumCore::ExecED(uint32_t& pc, int32_t& cyc, uint8_t& acc) {
     case 0xA1: case 0xA9: case 0xB1: case 0xB9: {  // CPI, CPD, CPIR, CPDR
         const uint32_t step = (op & 0x08) ? 0xFFFF : 1;
         const int32_t carry = flags.carry;
-        Cp8(acc, Rd(HL.u16));
+        Cp8(acc, Rd(HL.w));
         HL.w = (HL.w + step) & 0xFFFF;
         BC.w = (BC.w - 1) & 0xFFFF;
         flags.carry = carry;
@@ -161,8 +161,8 @@ inline void CSpectrumCore::ExecED(uint32_t& pc, int32_t& cyc, uint8_t& acc) {
     }
     case 0xA2: case 0xAA: case 0xB2: case 0xBA: {  // INI, IND, INIR, INDR
         const uint32_t step = (op & 0x08) ? 0xFFFF : 1;
-        const uint8_t v = InPort(BC.u16, pc, cyc, acc);
-        Wr(HL.u16, v);
+        const uint8_t v = InPort(uint16_t(BC.w), pc, cyc, acc);
+        Wr(HL.w, v);
         --rB;
         HL.w = (HL.w + step) & 0xFFFF;
         flags.subtract = 1;
@@ -183,7 +183,7 @@ inline void CSpectrumCore::ExecED(uint32_t& pc, int32_t& cyc, uint8_t& acc) {
     case 0xA3: case 0xAB: case 0xB3: case 0xBB: {  // OUTI, OUTD, OTIR, OTDR
         const uint32_t step = (op & 0x08) ? 0xFFFF : 1;
         --rB;
-        OutPort(BC.u16, Rd(HL.u16), pc, cyc, acc);
+        OutPort(uint16_t(BC.w), Rd(HL.w), pc, cyc, acc);
         HL.w = (HL.w + step) & 0xFFFF;
         flags.subtract = 1;
         if (op & 0x10) {

@@ -12,7 +12,7 @@ namespace krovel {
 #define XH indexReg.b.hi
 #define XL indexReg.b.lo
 // (IX+d): the displacement byte follows the opcode.
-#define X_ADDR() uint16_t(indexReg.w + uint32_t(int32_t(int8_t(Fetch(pc)))))
+#define X_ADDR() ((indexReg.w + uint32_t(int32_t(int8_t(Fetch(pc))))) & 0xFFFF)
 
 inline bool CSpectrumCore::ExecIndex(uint32_t& pc, int32_t& cyc, uint8_t& acc, bool useIY) {
     const uint8_t op = Fetch(pc);
@@ -22,7 +22,7 @@ inline bool CSpectrumCore::ExecIndex(uint32_t& pc, int32_t& cyc, uint8_t& acc, b
     case 0x29: indexReg.w = Add16(indexReg.w, indexReg.w); cyc += 15; break;  // ADD IX,IX
     case 0x39: indexReg.w = Add16(indexReg.w, SP.w); cyc += 15; break;  // ADD IX,SP
     case 0x21: indexReg.w = Fetch16(pc); cyc += 14; break;  // LD IX,nn
-    case 0x22: Wr16(Fetch16(pc), indexReg.u16); cyc += 20; break;  // LD (nn),IX
+    case 0x22: Wr16(Fetch16(pc), uint16_t(indexReg.w)); cyc += 20; break;  // LD (nn),IX
     case 0x2A: indexReg.w = Rd16(Fetch16(pc)); cyc += 20; break;  // LD IX,(nn)
     case 0x23: indexReg.w = (indexReg.w + 1) & 0xFFFF; cyc += 10; break;  // INC IX
     case 0x2B: indexReg.w = (indexReg.w - 1) & 0xFFFF; cyc += 10; break;  // DEC IX
@@ -33,19 +33,19 @@ inline bool CSpectrumCore::ExecIndex(uint32_t& pc, int32_t& cyc, uint8_t& acc, b
     case 0x26: XH = Fetch(pc); cyc += 11; break;  // LD IXH,n
     case 0x2E: XL = Fetch(pc); cyc += 11; break;  // LD IXL,n
     case 0x34: {  // INC (IX+d)
-        const uint16_t a = X_ADDR();
+        const uint32_t a = X_ADDR();
         Wr(a, Inc8(Rd(a)));
         cyc += 23;
         break;
     }
     case 0x35: {  // DEC (IX+d)
-        const uint16_t a = X_ADDR();
+        const uint32_t a = X_ADDR();
         Wr(a, Dec8(Rd(a)));
         cyc += 23;
         break;
     }
     case 0x36: {  // LD (IX+d),n: the displacement comes before n
-        const uint16_t a = X_ADDR();
+        const uint32_t a = X_ADDR();
         Wr(a, Fetch(pc));
         cyc += 19;
         break;
@@ -115,14 +115,14 @@ inline bool CSpectrumCore::ExecIndex(uint32_t& pc, int32_t& cyc, uint8_t& acc, b
     case 0xCB: ExecIndexCB(pc, cyc, acc); return true;  // DDCB group: indexReg is not changed
     case 0xE1: indexReg.w = Pop(); cyc += 14; break;  // POP IX
     case 0xE3: {  // EX (SP),IX
-        const uint16_t sp = SP.u16;
+        const uint32_t sp = SP.w & 0xFFFF;
         const uint16_t v = Rd16(sp);
-        Wr16(sp, indexReg.u16);
+        Wr16(sp, uint16_t(indexReg.w));
         indexReg.w = v;
         cyc += 23;
         break;
     }
-    case 0xE5: Push(indexReg.u16); cyc += 15; break;  // PUSH IX
+    case 0xE5: Push(uint16_t(indexReg.w)); cyc += 15; break;  // PUSH IX
     case 0xE9: pc = indexReg.w; cyc += 8; return true;  // JP (IX)
     case 0xF9: SP.w = indexReg.w; cyc += 10; return true;  // LD SP,IX
     case 0x00:
@@ -145,7 +145,7 @@ inline bool CSpectrumCore::ExecIndex(uint32_t& pc, int32_t& cyc, uint8_t& acc, b
 }
 
 inline void CSpectrumCore::ExecIndexCB(uint32_t& pc, int32_t& cyc, uint8_t& acc) {
-    const uint16_t a = X_ADDR();
+    const uint32_t a = X_ADDR();
     const uint8_t op = Fetch(pc);
     const uint8_t v = Rd(a);
     const int y = (op >> 3) & 7;

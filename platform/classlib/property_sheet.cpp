@@ -1,6 +1,8 @@
 // Property sheets: building the sheet from the pages, the modal run, and the page notifications.
 #include "platform/classlib/property_sheet.h"
 
+#include <cstring>
+
 #include "platform/classlib/library_text.h"
 #include "platform/classlib/win_app.h"
 
@@ -156,7 +158,21 @@ BOOL CPropertySheet::PressButton(int button) {
   return ::PostMessageW(m_hWnd, PSM_PRESSBUTTON, static_cast<WPARAM>(button), 0);
 }
 
-int CALLBACK CPropertySheet::SheetCallback(HWND hwnd, UINT message, LPARAM) {
+int CALLBACK CPropertySheet::SheetCallback(HWND hwnd, UINT message, LPARAM lParam) {
+  if (message == PSCB_PRECREATE && lParam) {
+    // The sheet is made hidden and shown by DoModal after OnInitDialog: a sheet the program
+    // places there would otherwise flash at its default place first (and leave a stale patch on
+    // the window below until that repaints).
+    auto* bytes = reinterpret_cast<unsigned char*>(lParam);
+    WORD head[2];
+    std::memcpy(head, bytes, sizeof head);
+    // A DLGTEMPLATEEX (version 1, signature 0xFFFF) has its style after the help id and ex style.
+    unsigned char* at = (head[0] == 1 && head[1] == 0xFFFF) ? bytes + 12 : bytes;
+    DWORD style;
+    std::memcpy(&style, at, sizeof style);
+    style &= ~static_cast<DWORD>(WS_VISIBLE);
+    std::memcpy(at, &style, sizeof style);
+  }
   if (message == PSCB_INITIALIZED && g_sheetCreating && !g_sheetCreating->m_hWnd)
     g_sheetCreating->SubclassWindow(hwnd);
   return 0;

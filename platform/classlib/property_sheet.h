@@ -75,7 +75,8 @@ class CPropertySheet : public CWnd {
   BOOL PressButton(int button);             // PSBTN_OK, PSBTN_CANCEL, PSBTN_NEXT, ...; posted
 
   virtual INT_PTR DoModal();
-  virtual BOOL OnInitDialog() { return TRUE; }  // after the sheet window exists, before it runs
+  // After the sheet window exists, before it is shown (so it may place the sheet) and runs.
+  virtual BOOL OnInitDialog() { return TRUE; }
   void EndDialog(int result);
 
   BOOL ContinueModal() override;

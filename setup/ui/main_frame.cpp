@@ -7,8 +7,8 @@
 #include "platform/classlib/library_text.h"
 #include "platform/classlib/win_app.h"
 #include "setup/resource.h"
+#include "setup/ui/setup_wizard.h"
 #include "setup/ui/splash_window.h"
-#include "setup/ui/wizard_pages.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
@@ -58,33 +58,9 @@ LRESULT CMainFrame::OnStartWizard(WPARAM, LPARAM)
   return 0;
 }
 
-namespace {
-
-// The wizard "Setup", centred over the main window.
-class CSetupSheet : public CPropertySheet {
- public:
-  explicit CSetupSheet(CWnd* parent) : CPropertySheet(L"Setup", parent) {}
-  BOOL OnInitDialog() override
-  {
-    CPropertySheet::OnInitDialog();
-    CenterWindow();
-    return TRUE;
-  }
-};
-
-}  // namespace
-
 void CMainFrame::RunWizard()
 {
-  CSetupSheet sheet(this);
-  CWelcomePage welcome;
-  CGoPage go;
-  CRegPage reg;
-  sheet.AddPage(&welcome);
-  sheet.AddPage(&go);
-  sheet.AddPage(&reg);
-  sheet.SetWizardMode();
-  sheet.DoModal();
+  RunSetupWizard(this);
   DestroyWindow();
 }
 

@@ -45,7 +45,7 @@ HWND DisplayOf(InProcessEmulator& e)
 
 }  // namespace
 
-TEST(dialogs_end_to_end, DISABLED_open_pause_poke_stretch_save_and_reopen)
+TEST(dialogs_end_to_end, open_pause_poke_stretch_save_and_reopen)
 {
     ClearEmulatorRegistry();
     InProcessEmulator emulator;

@@ -2,6 +2,9 @@
 // line, keys reaching it, the single instance, the last file and the settings across a restart,
 // the location message, and bad files that neither crash nor hang the program.
 #include <gtest/gtest.h>
+#include <vector>
+#include <string>
+#include <cstdio>
 
 #include "tests/app/app_test_support.h"
 #include "tests/platform/support/screenshot.h"
@@ -127,6 +130,51 @@ TEST(krovel_exe, snapshot_on_the_command_line_runs_in_the_window_and_takes_keys)
     EXPECT_TRUE(WaitForPixel(display, 3, 3, 0x000000));
     EXPECT_EQ(CloseAndWait(child, main), 0);
     EXPECT_EQ(LastFile(), path);
+}
+
+// A tape of one BASIC program that autostarts at line 10: 10 PAPER 1: CLS.
+std::vector<uint8_t> BlueScreenTape()
+{
+    const std::vector<uint8_t> program = {0x00, 0x0A, 0x0B, 0x00, 0xDA, '1', 0x0E, 0, 0, 1, 0, 0, ':', 0xFB, 0x0D};
+    std::vector<uint8_t> header = {0x00};  // a program
+    for (char c : std::string("blue      ")) header.push_back(uint8_t(c));
+    const uint8_t length = uint8_t(program.size());
+    for (uint8_t b : {length, uint8_t(0), uint8_t(10), uint8_t(0), length, uint8_t(0)}) header.push_back(b);
+    std::vector<uint8_t> tape;
+    const std::vector<uint8_t>* blocks[] = {&header, &program};
+    for (const std::vector<uint8_t>* block : blocks) {
+        const uint8_t flag = block == &header ? 0x00 : 0xFF;
+        uint8_t sum = flag;
+        tape.push_back(uint8_t(block->size() + 2));
+        tape.push_back(0);
+        tape.push_back(flag);
+        for (uint8_t b : *block) {
+            tape.push_back(b);
+            sum ^= b;
+        }
+        tape.push_back(sum);
+    }
+    return tape;
+}
+
+TEST(krovel_exe, tape_on_the_command_line_loads_and_runs_its_program)
+{
+    ClearEmulatorRegistry();
+    const std::wstring path = TestPath(L"blue screen.tap");
+    const std::vector<uint8_t> tape = BlueScreenTape();
+    FILE* f = _wfopen(path.c_str(), L"wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(tape.data(), 1, tape.size(), f);
+    fclose(f);
+    ChildEmulator child(L"\"" + path + L"\"");
+    ASSERT_TRUE(child.Started());
+    HWND main = StartUp(child);
+    ASSERT_NE(main, nullptr);
+    HWND display = FindDescendant(main, 1234);
+    ASSERT_NE(display, nullptr);
+    // Typed at start-up, LOAD "" waits for the ROM's prompt, loads the program and it runs.
+    EXPECT_TRUE(WaitForPixel(display, 100, 100, kBlue, 15000));
+    EXPECT_EQ(CloseAndWait(child, main), 0);
 }
 
 TEST(krovel_exe, last_file_and_settings_survive_a_restart)

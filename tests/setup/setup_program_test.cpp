@@ -2,6 +2,7 @@
 // window, the quit question, the installation, Finish, and the removal through the uninstall entry.
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -159,6 +160,35 @@ bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 15000)
 
 bool IsBlueish(std::uint32_t rgb) { return (rgb & 0xFF) > 100 && ((rgb >> 8) & 0xFF) < 60 && (rgb >> 16) < 60; }
 
+std::uint32_t Rgb(COLORREF c) { return static_cast<std::uint32_t>(GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c)); }
+
+// Pixels of `shot` inside [left, right) x [top, bottom) that equal `rgb`.
+int CountPixels(const Pixels& shot, int left, int top, int right, int bottom, std::uint32_t rgb)
+{
+  int n = 0;
+  for (int y = std::max(top, 0); y < std::min(bottom, shot.height); ++y)
+    for (int x = std::max(left, 0); x < std::min(right, shot.width); ++x) n += shot.At(x, y) == rgb;
+  return n;
+}
+
+// The main window's title is fully painted: its navy text layer shows in both halves of the
+// title button, and no dialog-coloured patch lies over the title area (such as one left where a
+// window was shown before it moved); the title's smoothed edges hit that colour on a few pixels.
+bool TitleIsPainted(const Pixels& client)
+{
+  return CountPixels(client, 0, 10, 325, 70, 0x000080u) > 30 && CountPixels(client, 325, 10, 650, 70, 0x000080u) > 30 &&
+         CountPixels(client, 0, 0, 660, 300, Rgb(GetSysColor(COLOR_BTNFACE))) < 1000;
+}
+
+// A wizard button shows its black caption text, not a flat area.
+bool ButtonIsPainted(HWND button)
+{
+  RECT r;
+  if (!button || !GetWindowRect(button, &r)) return false;
+  const Pixels shot = CaptureScreen(r);
+  return CountPixels(shot, 0, 0, shot.width, shot.height, 0x000000u) > 10;
+}
+
 class setup_program : public SetupDesktop {
  protected:
   void TearDown() override
@@ -233,22 +263,42 @@ TEST_F(setup_program, splash_wizard_quit_question_install_finish_and_removal)
   HWND wizard = WaitForWindow(pid, [](HWND hwnd) { return IsDialogTitled(hwnd, "Welcome"); });
   ASSERT_NE(wizard, nullptr) << "no wizard";
   EXPECT_FALSE(IsWindow(splash) && IsWindowVisible(splash));
+  // The welcome page's buttons: Back and Next, and Cancel; Finish is not offered yet.
+  auto shown = [&](int id) { return GetDlgItem(wizard, id) && IsWindowVisible(GetDlgItem(wizard, id)); };
+  EXPECT_TRUE(shown(kIdBack));
+  EXPECT_TRUE(shown(kIdNext));
+  EXPECT_TRUE(shown(IDCANCEL));
+  EXPECT_FALSE(shown(kIdFinish));
+  // Already in the middle of the main window the moment it is seen.
+  RECT window;
+  GetWindowRect(frame, &window);
+  RECT wizardRect;
+  GetWindowRect(wizard, &wizardRect);
+  EXPECT_NEAR((wizardRect.left + wizardRect.right) / 2, (window.left + window.right) / 2, 2);
+  EXPECT_NEAR((wizardRect.top + wizardRect.bottom) / 2, (window.top + window.bottom) / 2, 2);
+
+  // The picture once setup has painted: the whole title, the gradient, the wizard's buttons.
   RECT client;
   GetClientRect(frame, &client);
   MapWindowPoints(frame, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  auto painted = [&] {
+    return TitleIsPainted(CaptureScreen(client)) && ButtonIsPainted(GetDlgItem(wizard, kIdBack)) &&
+           ButtonIsPainted(GetDlgItem(wizard, kIdNext)) && ButtonIsPainted(GetDlgItem(wizard, IDCANCEL));
+  };
+  WaitUntil(painted, 5000);
   const Pixels frameShot = CaptureScreen(client);
   SavePng(frameShot, "setup-wizard.png");
   ASSERT_FALSE(frameShot.rgb.empty());
+  EXPECT_TRUE(TitleIsPainted(frameShot)) << "the title is covered or unpainted: see setup-wizard.png";
+  EXPECT_TRUE(ButtonIsPainted(GetDlgItem(wizard, kIdBack)));
+  EXPECT_TRUE(ButtonIsPainted(GetDlgItem(wizard, kIdNext)));
+  EXPECT_TRUE(ButtonIsPainted(GetDlgItem(wizard, IDCANCEL)));
   EXPECT_EQ(frameShot.At(frameShot.width - 5, 2), 0x0000FFu);                      // gradient top: blue
   EXPECT_LT(frameShot.At(frameShot.width - 5, frameShot.height - 50) & 0xFF, 40u);  // bottom: near black
 
   // The caption is painted by setup itself: the inactive colour while the wizard has the focus.
-  RECT window;
-  GetWindowRect(frame, &window);
   const Pixels caption = CaptureScreen(RECT{window.left, window.top, window.right, window.top + 12});
-  const COLORREF inactive = GetSysColor(COLOR_INACTIVECAPTION);
-  EXPECT_EQ(caption.At(caption.width * 3 / 4, 6),
-            static_cast<std::uint32_t>(GetRValue(inactive) << 16 | GetGValue(inactive) << 8 | GetBValue(inactive)));
+  EXPECT_EQ(caption.At(caption.width * 3 / 4, 6), Rgb(GetSysColor(COLOR_INACTIVECAPTION)));
 
   // The pointer over the link turns its text from white to blue.
   HWND view = FindDescendant(frame, 0xE900);
@@ -284,10 +334,15 @@ TEST_F(setup_program, splash_wizard_quit_question_install_finish_and_removal)
   HWND nextStep = nullptr;
   ASSERT_TRUE(WaitUntil([&] { return (nextStep = FindDescendant(wizard, 1018)) != nullptr; }));
   EXPECT_EQ(TextOf(nextStep), "In the next step, Spectrum Emulator will be installed on your PC Companion. ");
+  EXPECT_TRUE(shown(kIdBack) && shown(kIdNext));
+  EXPECT_FALSE(shown(kIdFinish));
 
   // Next installs and goes on to the completion page.
   PressButton(wizard, kIdNext);
   ASSERT_TRUE(WaitUntil([&] { return TextOf(wizard) == "Installation completed"; })) << TextOf(wizard);
+  EXPECT_TRUE(shown(kIdFinish));
+  EXPECT_FALSE(shown(kIdNext));
+  EXPECT_FALSE(shown(kIdBack) && IsWindowEnabled(GetDlgItem(wizard, kIdBack)));
   EXPECT_EQ(WaitForManagerParameters(), "\"" + target + "\\setup.ini\"");
   EXPECT_TRUE(Exists(target + "\\setup.exe"));
   EXPECT_TRUE(Exists(target + "\\spectrum.rom"));
