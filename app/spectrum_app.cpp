@@ -34,7 +34,6 @@ constexpr const wchar_t* kNoLocationText =
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSpectrumApp, CWinApp)
-    ON_COMMAND(ID_OPEN_FILE, OnFileOpen)
 END_MESSAGE_MAP()
 
 CSpectrumApp::CSpectrumApp() : CWinApp(krovel::app::kAppTitle)
@@ -150,42 +149,6 @@ BOOL CSpectrumApp::InitInstance()
     m_pMainWnd->ShowWindow(SW_SHOW);
     m_pMainWnd->UpdateWindow();
     return TRUE;
-}
-
-// ---- Open ----
-
-void CSpectrumApp::OnFileOpen()
-{
-    CAppUI* frame = GetMainFrame();
-    auto* view = dynamic_cast<CAppContainer*>(GetMainView());
-    if (!frame || !GetActiveModel() || !view) {
-        CWinApp::OnFileOpen();
-        return;
-    }
-    view->ForcePause();
-    frame->m_bMayRelease = FALSE;
-    const std::wstring filter = AfxLoadString(IDS_OPEN_FILTER);
-    CFileDialog dialog(TRUE, nullptr, currentFolder.c_str(), 0x1804, filter.c_str(), m_pMainWnd);
-    const std::wstring startFolder = view->lastFolder.empty() ? L"\\My Documents" : view->lastFolder;
-    dialog.m_ofn.lpstrInitialDir = startFolder.c_str();
-    const BOOL modal = frame->m_bModalActive;
-    frame->m_bModalActive = TRUE;
-    const INT_PTR result = dialog.DoModal();
-    frame->m_bModalActive = modal;
-    if (result == IDOK) {
-        const std::wstring path = dialog.GetPathName();
-        view->OpenFile(path);
-        const size_t slash = path.rfind(L'\\');
-        if (slash != std::wstring::npos) {
-            currentFolder = path.substr(0, slash + 1);
-            currentName = dialog.GetFileName();
-            RememberCurrentFile();
-            if (TApplicationwideModel* model = view->Model()) {
-                model->folderCopy = currentFolder;
-            }
-        }
-    }
-    frame->m_bMayRelease = TRUE;
 }
 
 // ---- Current file ----

@@ -55,7 +55,6 @@ public:
     void (*terminate)(UINT exitCode) = nullptr;
 
 protected:
-    void OnFileOpen();
 
     DECLARE_MESSAGE_MAP()
 };
