@@ -45,6 +45,7 @@ uint8_t CSpectrumCore::ReadPort(uint16_t) { return 0xFF; }
 int CSpectrumCore::EndOfFrame() { return AcceptInterrupt(); }
 
 void CSpectrumCore::SetPaging(uint8_t) {}
+void CSpectrumCore::WritePort(uint16_t, uint8_t, int32_t) {}
 
 void CSpectrumCore::BeeperEdge(int, int) {}
 

@@ -69,6 +69,9 @@ public:
     // A write to an even port while sound is enabled; tstate = frameLength + cycleCounter at the
     // start of the writing instruction, level = value & 0x10.
     virtual void BeeperEdge(int tstate, int level);
+    // Every OUT, after the beeper and paging work above: the full port address, the byte and the
+    // T-state since the frame start of the writing instruction. Border, sound chip and the like.
+    virtual void WritePort(uint16_t port, uint8_t value, int32_t tstate);
     // The tape-load trap: 0 on success (DE = 0, IX advanced), nonzero on failure.
     virtual int LoadTapeBlock(int expectedFlag, int address, int length);
     // The memory map of reset: ROM page 0 (writes to the junk page), banks 5, 2, 0, mirrored

@@ -262,6 +262,7 @@ inline void CSpectrumCore::OutPort(uint16_t port, uint8_t value, uint32_t pc, in
     A = acc;
     if (soundEnabled && (port & 1) == 0) BeeperEdge(frameLength + cycStart, value & 0x10);
     if (port == 0x7FFD) SetPaging(value);
+    WritePort(port, value, frameLength + cycStart);
 }
 
 inline uint8_t CSpectrumCore::InPort(uint16_t port, uint32_t pc, int32_t cyc, uint8_t acc) {
