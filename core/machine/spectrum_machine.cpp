@@ -131,6 +131,13 @@ void CSpectrumMachine::BeeperEdge(int tstate, int level) {
     beeper.BeeperEdge(tstate, level);
 }
 
+void CSpectrumMachine::WritePort(uint16_t port, uint8_t value, int32_t) {
+    // xxxxxxxx xxxxxxx0: the ULA (border colour in bits 0-2; the beeper is handled before this)
+    if ((port & 0x01) == 0) {
+        borderColour = value & 0x07;
+    }
+}
+
 int CSpectrumMachine::LoadTapeBlock(int expectedFlag, int address, int length) {
     return tapeReader ? tapeReader->LoadTapeBlock(expectedFlag, address, length) : -1;
 }

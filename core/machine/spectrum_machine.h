@@ -32,6 +32,7 @@ public:
     int EndOfFrame() override;
     void SetPaging(uint8_t value) override;
     void BeeperEdge(int tstate, int level) override;
+    void WritePort(uint16_t port, uint8_t value, int32_t tstate) override;
     int LoadTapeBlock(int expectedFlag, int address, int length) override;
     void ResetMemoryMap() override;
     // bank is ramBank[5] or ramBank[7]: makes it the shown screen.
@@ -88,6 +89,7 @@ public:
     int32_t framesPerRefresh = 6;  // render on every n-th frame, 1..50
     int32_t frameCount = 0;        // frames ended since the last reset
     int32_t is48K = 0;             // 1 = 48K, 0 = 128K
+    int32_t borderColour = 7;      // bits 0-2 of the last write to the ULA port
     ScreenRenderer display;        // rowClean, rowOfOffset, pixelLookup, shownScreen, flashPhase
     BeeperSound beeper;
     InputReplay replay;
