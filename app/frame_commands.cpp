@@ -15,6 +15,7 @@
 #include "app/real_speed.h"
 #include "app/resource.h"
 #include "app/spectrum_app.h"
+#include "app/this_application_ui.h"
 #include "core/machine/spectrum_machine.h"
 #include "framework/app_model.h"
 #include "framework/app_ui.h"
@@ -96,6 +97,28 @@ CAppContainer* MainEmulatorView()
 
 // ---- Open ----
 
+void OpenChosenFile(const std::wstring& path)
+{
+    CSpectrumApp* app = GetSpectrumApp();
+    CAppContainer* view = MainEmulatorView();
+    if (!app || !view) {
+        return;
+    }
+    if (view->machine) {
+        ChooseMachineForFile(*view->machine, path);
+    }
+    view->OpenFile(path);
+    const size_t slash = path.rfind(L'\\');
+    if (slash != std::wstring::npos) {
+        app->currentFolder = path.substr(0, slash + 1);
+        app->currentName = path.substr(slash + 1);
+        app->RememberCurrentFile();
+        if (TApplicationwideModel* model = view->Model()) {
+            model->folderCopy = app->currentFolder;
+        }
+    }
+}
+
 void OpenCommand()
 {
     CSpectrumApp* app = GetSpectrumApp();
@@ -115,18 +138,10 @@ void OpenCommand()
     dialog.m_ofn.lpstrInitialDir = startFolder.c_str();
     if (runFileDialog(dialog) == IDOK) {
         const std::wstring path = dialog.GetPathName();
-        if (view->machine) {
-            ChooseMachineForFile(*view->machine, path);
-        }
-        view->OpenFile(path);
-        const size_t slash = path.rfind(L'\\');
-        if (slash != std::wstring::npos) {
-            app->currentFolder = path.substr(0, slash + 1);
-            app->currentName = dialog.GetFileName();
-            app->RememberCurrentFile();
-            if (TApplicationwideModel* model = view->Model()) {
-                model->folderCopy = app->currentFolder;
-            }
+        if (auto* desktop = dynamic_cast<CThisApplicationUi*>(frame)) {
+            desktop->OpenPath(path);  // also listed as a recent file
+        } else {
+            OpenChosenFile(path);
         }
     }
     frame->m_bMayRelease = TRUE;

@@ -22,6 +22,9 @@ extern INT_PTR (*runFileDialog)(CFileDialog& dialog);
 // 57600: the file dialog, the machine selection for snapshots and tapes, then the file opened
 // and remembered as the current file. Without an active document: the library's own Open.
 void OpenCommand();
+// Open's work once a file is chosen (also for dropped, handed-over and recent files): the machine
+// selection, the file opened, and, for a path with a folder, the current file remembered.
+void OpenChosenFile(const std::wstring& path);
 // 57664: the About box, the emulation left paused.
 void AboutCommand();
 // 32023: a snapshot saved under a name the user picks.

@@ -45,6 +45,18 @@ public:
     // Draws the paused picture with the "Pause" notice into the display window's bitmap.
     void DrawPausedPicture();
 
+    // ---- Desktop layout ----
+    // Whether the key strip is shown under the picture (a desktop hides it unless asked).
+    bool KeyStripShown() const;
+    void ShowKeyStrip(bool show);
+    // Fits the scaled picture and the key strip to the client area (rebuilding the strip when
+    // rebuildStrip, as after a change of PanelShift).
+    void LayoutDesktop(bool rebuildStrip);
+    // The part of the client area the picture gets (above the key strip when it is shown).
+    CRect DesktopPictureArea() const;
+    // After each emulated frame: the border area follows the border colour.
+    void AfterFrame();
+
     // ---- krovel::IMachineOwner ----
     uint32_t& KempstonBits() override { return kempstonBits; }
     krovel::IDisplaySurface* Display() override;
@@ -90,5 +102,9 @@ private:
     int PanExcess() const;
     void AfterSpeedChange();
 
+    void CreateDesktopDisplay(int stretchFlags);
+    int KeyStripHeight() const;
+
     krovel::KeySettings keys;
+    bool keyStripShown = true;  // the handheld always has it; a desktop reads its option
 };

@@ -14,6 +14,7 @@
 #include "app/startup_file.h"
 #include "app/this_application_ui.h"
 #include "framework/app_ui.h"
+#include "framework/desktop_layout.h"
 
 namespace {
 
@@ -102,9 +103,15 @@ BOOL CSpectrumApp::InitInstance()
 {
     m_strHelpFilePath = kHelpFile;
 
+    framework::DecideLayoutFromWorkArea();
+
     instanceMessage = krovel::app::RegisterInstanceMessage();
     foundWindow = krovel::app::FindRunningInstance(instanceMessage, kInstanceAnswer);
     if (foundWindow) {
+        if (framework::DesktopLayout()) {
+            // On a desktop the running copy opens the file this start was given.
+            HandOverCommandLineFile(foundWindow);
+        }
         krovel::app::BringForward(foundWindow);
         return FALSE;
     }
@@ -141,7 +148,18 @@ BOOL CSpectrumApp::InitInstance()
     if (!ProcessShellCommand(info) || !m_pMainWnd) {
         return FALSE;
     }
-    if (auto* frame = dynamic_cast<CThisApplicationUi*>(m_pMainWnd)) {
+    auto* frame = dynamic_cast<CThisApplicationUi*>(m_pMainWnd);
+    if (frame && framework::DesktopLayout()) {
+        if (given.open) {
+            frame->Recent().Add(CurrentPath());
+            frame->Recent().Save();
+            frame->RefreshRecentMenu();
+        }
+        frame->UpdateTitle();
+        frame->ShowDesktopWindow();
+        return TRUE;
+    }
+    if (frame) {
         // Twice: the bands may take another row at the new width.
         frame->FitToPicture();
         frame->FitToPicture();
@@ -149,6 +167,28 @@ BOOL CSpectrumApp::InitInstance()
     m_pMainWnd->ShowWindow(SW_SHOW);
     m_pMainWnd->UpdateWindow();
     return TRUE;
+}
+
+void CSpectrumApp::HandOverCommandLineFile(HWND running)
+{
+    CSpectrumCommandLineInfo info;
+    ParseCommandLine(info);
+    krovel::app::CommandLineFile given;
+    given.open = info.m_nShellCommand == CCommandLineInfo::FileOpen;
+    given.quotedFound = info.quotedNameFound;
+    given.quotedName = info.quotedName;
+    given.fileName = info.m_strFileName;
+    std::wstring folder, name;
+    if (!given.open || !krovel::app::ChooseStartupFile(given, L"", folder, name) || name.empty()) {
+        return;
+    }
+    std::wstring path = folder;
+    if (!path.empty() && path.back() != L'\\') {
+        path += L'\\';
+    }
+    // The same path this start would have opened itself.
+    path += name;
+    krovel::app::HandOverFile(running, path, CThisApplicationUi::kOpenFileHandOver);
 }
 
 // ---- Current file ----
