@@ -56,6 +56,7 @@ public:
 protected:
     int OnCreate(LPCREATESTRUCTW cs);
     void OnDestroy();
+    void OnSize(UINT type, int cx, int cy);
     void OnTimer(UINT_PTR id);
     LRESULT OnDropFiles(WPARAM drop, LPARAM);
     LRESULT OnCopyData(WPARAM sender, LPARAM data);
@@ -70,6 +71,8 @@ protected:
 
 private:
     void SavePlacement();
+    // Puts the button band on a row of its own when the two bands do not fit side by side.
+    void WrapBands(int width);
 
     HACCEL accelerators = nullptr;
     krovel::app::RecentFiles recent;

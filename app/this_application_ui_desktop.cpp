@@ -3,11 +3,13 @@
 // over by a second start, and the recent-files list.
 #include "app/this_application_ui.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <algorithm>
 
 #include "app/app_container.h"
+#include "platform/handheld/handheld.h"
 #include "app/desktop_options.h"
 #include "app/frame_commands.h"
 #include "app/peripheral.h"
@@ -23,6 +25,7 @@ namespace {
 constexpr UINT_PTR kSpeedTimer = 0x5350;
 constexpr UINT kSpeedPeriodMs = 1000;
 constexpr size_t kMaxHandedOverChars = 32767;
+constexpr int kBandSlack = 16;  // room left over, so a band never ends right at the edge
 
 }  // namespace
 
@@ -73,10 +76,70 @@ BOOL CThisApplicationUi::PreTranslateMessage(MSG* msg)
         SetFullScreen(false);
         return TRUE;
     }
+    // Alt+Enter arrives as a system key with the Alt bit (29) of its key data set.
+    if (msg->message == WM_SYSKEYDOWN && msg->wParam == VK_RETURN && (msg->lParam & (1 << 29))) {
+        SetFullScreen(!fullScreen);
+        return TRUE;
+    }
     if (accelerators && TranslateAcceleratorW(m_hWnd, accelerators, msg)) {
         return TRUE;
     }
     return CAppUI::PreTranslateMessage(msg);
+}
+
+// ---- Bands ----
+
+namespace {
+
+// Width of a command bar's buttons, from its first to the right edge of its last.
+int BarWidth(HWND bar)
+{
+    const int count = bar ? static_cast<int>(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0)) : 0;
+    RECT last{};
+    if (count <= 0 || !SendMessageW(bar, TB_GETITEMRECT, count - 1, reinterpret_cast<LPARAM>(&last))) {
+        return 0;
+    }
+    return last.right;
+}
+
+}  // namespace
+
+void CThisApplicationUi::OnSize(UINT type, int cx, int cy)
+{
+    if (framework::DesktopLayout()) {
+        WrapBands(cx);
+    }
+    CAppUI::OnSize(type, cx, cy);
+}
+
+void CThisApplicationUi::WrapBands(int width)
+{
+    HWND bands = GetBandsWindow();
+    if (!bands || width <= 0) {
+        return;
+    }
+    const UINT menuIndex = static_cast<UINT>(::SendMessageW(bands, RB_IDTOINDEX, kMenuBandId, 0));
+    const UINT buttonIndex = static_cast<UINT>(::SendMessageW(bands, RB_IDTOINDEX, kButtonBandId, 0));
+    const int menuWidth = BarWidth(CommandBands_GetCommandBar(bands, menuIndex));
+    const int buttonWidth = BarWidth(CommandBands_GetCommandBar(bands, buttonIndex));
+    // Each band also takes its header (image and edges): the bands' own border widths.
+    RECT menuBorders{}, buttonBorders{};
+    ::SendMessageW(bands, RB_GETBANDBORDERS, menuIndex, reinterpret_cast<LPARAM>(&menuBorders));
+    ::SendMessageW(bands, RB_GETBANDBORDERS, buttonIndex, reinterpret_cast<LPARAM>(&buttonBorders));
+    const int needed = menuWidth + buttonWidth + menuBorders.left + menuBorders.right + buttonBorders.left +
+                       buttonBorders.right + kBandSlack;
+    REBARBANDINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = RBBIM_STYLE;
+    if (!::SendMessageW(bands, RB_GETBANDINFOW, buttonIndex, reinterpret_cast<LPARAM>(&info))) {
+        return;
+    }
+    const bool wrap = needed > width;
+    const bool wrapped = (info.fStyle & RBBS_BREAK) != 0;
+    if (wrap != wrapped) {
+        info.fStyle = wrap ? (info.fStyle | RBBS_BREAK) : (info.fStyle & ~RBBS_BREAK);
+        ::SendMessageW(bands, RB_SETBANDINFOW, buttonIndex, reinterpret_cast<LPARAM>(&info));
+    }
 }
 
 // ---- Placement ----
