@@ -6,6 +6,7 @@
 #include "app/applicationwide_model.h"
 #include "app/prop_keys.h"
 #include "app/resource.h"
+#include "framework/desktop_layout.h"
 #include "platform/handheld/handheld.h"
 
 namespace {
@@ -51,9 +52,14 @@ BOOL CSpectrumPropSheet::OnInitDialog()
     if (m_bUseInputPanel && RaiseInputPanel()) {
         m_bPanelRaised = TRUE;
     }
-    CRect r;
-    GetWindowRect(&r);
-    MoveWindow(0, 0, GetSystemMetrics(SM_CXSCREEN), r.Height(), TRUE);
+    if (framework::DesktopLayout()) {
+        // A desktop's dialogs keep their own size, centred on the main window.
+        CenterWindow(AfxGetMainWnd());
+    } else {
+        CRect r;
+        GetWindowRect(&r);
+        MoveWindow(0, 0, GetSystemMetrics(SM_CXSCREEN), r.Height(), TRUE);
+    }
     ModifyStyleEx(kContextHelpStyle, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
     return result;
 }

@@ -4,6 +4,7 @@
 
 #include "framework/app_model.h"
 #include "framework/app_ui.h"
+#include "framework/desktop_layout.h"
 #include "platform/classlib/win_app.h"
 #include "platform/handheld/handheld.h"
 
@@ -46,6 +47,12 @@ BOOL CDialogBase::OnInitDialog() {
       if (SHSipInfo(SPI_SETSIPINFO, 0, &sip, 0)) m_bPanelRaised = TRUE;
     }
   }
+  if (framework::DesktopLayout()) {
+    // A desktop's dialogs are ordinary ones: their own size, centred on their owner.
+    CenterWindow(GetParent() ? GetParent() : AfxGetMainWnd());
+    m_bFirstMove = FALSE;
+    return TRUE;
+  }
   CRect r;
   GetWindowRect(&r);
   MoveWindow(0, 0, GetSystemMetrics(SM_CXSCREEN), r.Height(), TRUE);
@@ -64,7 +71,7 @@ void CDialogBase::LowerInputPanel() {
 }
 
 void CDialogBase::OnMove(int, int) {
-  if (!m_bFirstMove) {
+  if (!m_bFirstMove || framework::DesktopLayout()) {
     Default();
     return;
   }
