@@ -26,6 +26,7 @@ BEGIN_MESSAGE_MAP(CPeripheral, CContainedWindow)
     ON_WM_PAINT()
     ON_WM_KEYDOWN()
     ON_WM_KEYUP()
+    ON_WM_CHAR()
     ON_COMMAND(ID_SPECTRUM_FASTER, OnFaster)
     ON_COMMAND(ID_SPECTRUM_SLOWER, OnSlower)
     ON_COMMAND(ID_PAN_LEFT, OnPanLeft)
@@ -331,7 +332,16 @@ void CPeripheral::DrawPausedPicture()
 
 void CPeripheral::OnKeyDown(UINT key, UINT repeat, UINT flags)
 {
+    lastKeyDown = key;
     KeyDown(key, repeat, flags);
+}
+
+void CPeripheral::OnChar(UINT ch, UINT /*repeat*/, UINT /*flags*/)
+{
+    // The character comes right after the key-down that made it: the key the symbol is held by.
+    if (machine) {
+        machine->OnCharacter(static_cast<int>(lastKeyDown), static_cast<wchar_t>(ch));
+    }
 }
 
 void CPeripheral::OnKeyUp(UINT key, UINT /*repeat*/, UINT /*flags*/)

@@ -85,6 +85,7 @@ protected:
     void OnPaint();
     void OnKeyDown(UINT key, UINT repeat, UINT flags);
     void OnKeyUp(UINT key, UINT repeat, UINT flags);
+    void OnChar(UINT ch, UINT repeat, UINT flags);
     void OnFaster();
     void OnSlower();
     void OnPanLeft();
@@ -106,5 +107,6 @@ private:
     int KeyStripHeight() const;
 
     krovel::KeySettings keys;
+    UINT lastKeyDown = 0;       // the key whose character message comes next
     bool keyStripShown = true;  // the handheld always has it; a desktop reads its option
 };
