@@ -9,6 +9,7 @@ packages=(
   clang libclang-rt-14-dev                                    # fuzz targets (libFuzzer)
   opense-basic                                                # default ROM images
   mingw-w64 wine64 xvfb xauth imagemagick xdotool             # the Windows build and its test bench
+  fonts-wine                                                  # Marlett for the caption buttons
 )
 
 missing=()

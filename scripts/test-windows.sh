@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${KROVEL_WIN_BUILD:-build/win}
-jobs=$(nproc)
+jobs=${KROVEL_JOBS:-$(nproc)}  # KROVEL_JOBS limits the build and the tests run at once
 
 bash scripts/deps.sh
 
