@@ -39,6 +39,7 @@ krovel::app::PicturePlacement DisplayWindow::Placement() const
     krovel::app::PictureSource source;
     source.bitmapWidth = bitmapWidth;
     source.bitmapHeight = bitmapHeight;
+    source.ownBorder = sourceHasBorder;
     return krovel::app::PlacePicture(source, clientWidth, clientHeight);
 }
 

@@ -26,6 +26,9 @@ public:
     krovel::app::PicturePlacement Placement() const;
     // The last border colour (0..7) the border area shows; black without it.
     std::function<int()> borderColour;
+    // A bitmap that carries its own border (the machine's bordered picture): no border area is
+    // drawn around it, and the whole bitmap is what gets scaled.
+    void SetSourceHasBorder(bool own) { sourceHasBorder = own; }
     // Draws the border area again when its colour has changed since it was last drawn.
     void RefreshBorder();
 
@@ -65,4 +68,5 @@ private:
     int bitmapWidth = 0;   // the scaled display's bitmap size
     int bitmapHeight = 0;
     int shownBorder = -2;  // border colour last drawn (-2: none yet)
+    bool sourceHasBorder = false;
 };

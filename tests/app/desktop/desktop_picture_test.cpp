@@ -6,6 +6,7 @@
 #include "app/app_container.h"
 #include "app/applicationwide_model.h"
 #include "app/peripheral.h"
+#include "app/real_speed.h"
 #include "app/this_application_ui.h"
 #include "core/machine/spectrum_machine.h"
 #include "framework/desktop_layout.h"
@@ -125,4 +126,31 @@ TEST(desktop_picture, restart_with_both_stretch_settings_on)
         {147, 300, kBlack}, {244, 300, kBlack}, {251, 300, kBlack}, {252, 300, kWhite},
         {755, 300, kWhite}, {852, 300, kBlack}, {500, 133, kBlack}, {500, 516, kBlack},
     });
+}
+
+TEST(desktop_picture, with_real_speed_on_every_frame_is_drawn)
+{
+    ClearEmulatorRegistry();
+    InProcessEmulator emulator(L"\"" + StripedSnapshot(L"stripes.sna") + L"\"");
+    ASSERT_TRUE(emulator.started);
+    ASSERT_TRUE(SizeScreenWindow(emulator, 1000, 650));
+    krovel::CSpectrumMachine* machine = emulator.View()->machine;
+    emulator.RunFrames(3);
+    const bool wasOn = krovel::app::RealSpeed().Enabled();
+    krovel::app::RealSpeed().SetEnabled(true);
+    machine->framesPerRefresh = 6;
+    // The first screen byte goes white: the next frame shows it, whatever the refresh setting.
+    machine->WriteByte(0x4000, 0x00);
+    emulator.RunFrames(1);
+    ExpectPixels(DisplayOf(emulator), {{244, 133, kWhite}});
+    EXPECT_EQ(machine->framesPerRefresh, 6);  // the speed commands' value is kept
+    // With real speed off the refresh setting holds again: 5 frames of 6 draw nothing.
+    krovel::app::RealSpeed().SetEnabled(false);
+    for (int i = 0; i < 12 && machine->frameCount % 6 != 1; ++i) emulator.RunFrames(1);
+    machine->WriteByte(0x4000, 0xF0);
+    emulator.RunFrames(1);
+    ExpectPixels(DisplayOf(emulator), {{244, 133, kWhite}});
+    emulator.RunFrames(6);
+    ExpectPixels(DisplayOf(emulator), {{244, 133, kBlack}});
+    krovel::app::RealSpeed().SetEnabled(wasOn);
 }
