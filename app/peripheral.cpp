@@ -1,10 +1,13 @@
 // The screen window: display and key-strip windows, the grey background, the paused picture with
-// its "Pause" notice, the keys, the speed and pan commands, and the machine's owner services.
+// its "Pause" notice, the keys, the speed and pan commands, and the machine's owner services. On
+// a desktop the display fills the window with the scaled picture and the strip is optional.
 #include "app/peripheral.h"
 
+#include <algorithm>
+
 #include "app/app_container.h"
-#include "app/desktop_options.h"
 #include "app/applicationwide_model.h"
+#include "app/desktop_options.h"
 #include "app/display_window.h"
 #include "app/key_strip.h"
 #include "app/key_strip_layout.h"
@@ -14,8 +17,6 @@
 #include "core/machine/std_file_system.h"
 #include "framework/app_ui.h"
 #include "framework/desktop_layout.h"
-
-#include <algorithm>
 
 IMPLEMENT_DYNCREATE(CPeripheral, CContainedWindow)
 
