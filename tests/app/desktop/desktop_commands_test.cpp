@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <set>
+#include <tuple>
 
 #include "app/app_container.h"
 #include "app/applicationwide_model.h"
@@ -219,4 +220,23 @@ TEST(desktop_commands, key_strip_shown_from_the_menu_sits_centred_under_the_pict
     ASSERT_TRUE(again.started);
     EXPECT_TRUE(again.Screen()->KeyStripShown());
     EXPECT_NE(again.Screen()->keyStrip, nullptr);
+}
+
+TEST(desktop_commands, the_shortcut_table_holds_the_desktops_keys)
+{
+    HACCEL table = LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_DESKTOP_KEYS));
+    ASSERT_NE(table, nullptr);
+    ACCEL entries[32];
+    const int count = CopyAcceleratorTableW(table, entries, 32);
+    std::set<std::tuple<int, int, int>> keys;  // key, modifiers, command
+    for (int i = 0; i < count; ++i) {
+        keys.insert({entries[i].key, entries[i].fVirt & (FCONTROL | FALT | FSHIFT), entries[i].cmd});
+    }
+    const std::set<std::tuple<int, int, int>> expected = {
+        {VK_F2, 0, ID_FILE_SAVE_SNAPSHOT}, {VK_F3, 0, ID_OPEN_FILE},       {VK_F5, 0, ID_SPECTRUM_RESET},
+        {VK_F9, 0, ID_SPECTRUM_PAUSE},     {VK_PAUSE, 0, ID_SPECTRUM_PAUSE}, {VK_F11, 0, ID_FULL_SCREEN},
+        {'T', FCONTROL, ID_TAPE_BROWSER},
+    };
+    EXPECT_EQ(keys, expected);
+    DestroyAcceleratorTable(table);
 }

@@ -137,11 +137,13 @@ TEST(desktop_files, recent_files_keep_eight_newest_first_across_a_restart)
 TEST(desktop_files, a_second_start_hands_its_file_to_the_running_copy)
 {
     ClearEmulatorRegistry();
-    ChildEmulator first(L"");
+    // Its caption names its file, so the second start finds it by the frame's mark, not the title.
+    ChildEmulator first(L"\"" + StripedSnapshot(L"first.sna") + L"\"");
     ASSERT_TRUE(first.Started());
     ASSERT_TRUE(first.DismissSplash());
     HWND main = WaitForMarkedFrame(first.pid, 20000);
     ASSERT_NE(main, nullptr);
+    EXPECT_EQ(FindWindowW(nullptr, L"Spectrum"), nullptr);
     const std::wstring path = TestPath(L"handed over.scr");
     ASSERT_TRUE(WriteScreenFile(path, 2));
     ChildEmulator second(L"\"" + path + L"\"");
