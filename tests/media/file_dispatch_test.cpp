@@ -161,8 +161,13 @@ TEST(file_dispatch, screen_file_fills_the_shown_bank_only) {
     EXPECT_EQ(Bytes(d.machine.ramBank[7], d.machine.ramBank[7] + 6912), scr);
     EXPECT_EQ(d.machine.ramBank[5][100], 0);
     EXPECT_EQ(d.machine.PC.w, 0x8000u);
-    d.Open(L"none.scr");  // ignored without a message
     EXPECT_TRUE(d.owner.messages.empty());
+    d.Open(L"none.scr");  // a message naming the file; the machine runs on
+    ASSERT_EQ(d.owner.messages.size(), 1u);
+    EXPECT_EQ(d.owner.messages[0].first, L"Could not load file");
+    EXPECT_EQ(d.owner.messages[0].second, L"none.scr");
+    EXPECT_EQ(d.machine.PC.w, 0x8000u);
+    EXPECT_EQ(d.machine.ramBank[7][5], scr[5]);
     EXPECT_EQ(d.view.log.size(), 4u);  // strip and layout twice
 }
 

@@ -74,13 +74,20 @@ TEST(snapshot_loader, size_decides_between_sna_and_z80) {
     EXPECT_EQ(m.machine.PC.w, 0x4321u);
     EXPECT_EQ(m.machine.keyRows[3], 0xFF);  // keys released after the load
 
-    // 49180 bytes named .sna: a version 1 Z80 file (PC from its header).
+    // 49182 bytes named .sna: a version 1 Z80 file (PC from its header).
     Bytes z80 = Z80Header(0x9876, 0);
-    z80.resize(49180, 0);
+    z80.resize(49182, 0);
     m.fs.files[L"a.sna"] = z80;
     m.machine.LoadSnapshot(L"a.sna");
     EXPECT_EQ(m.machine.PC.w, 0x9876u);
     EXPECT_TRUE(m.owner.messages.empty());
+
+    // 49180 bytes named .sna: read as Z80 too, whose 48 KB image it cannot hold.
+    z80.resize(49180);
+    m.fs.files[L"a.sna"] = z80;
+    m.machine.LoadSnapshot(L"a.sna");
+    EXPECT_EQ(m.LastTitle(), L"Not a valid Z80 file");
+    EXPECT_EQ(m.machine.PC.w, 0u);
 }
 
 TEST(snapshot_loader, missing_file_shows_could_not_load_file) {
