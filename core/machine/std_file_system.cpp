@@ -268,6 +268,7 @@ std::unique_ptr<IFile> StdFileSystem::OpenReplacement(const std::wstring& path) 
     const fs::path target = FollowLinks(NativePath(path));
     std::error_code error;
     const fs::file_status status = fs::status(target, error);
+    if (error && status.type() != fs::file_type::not_found) return nullptr;  // a link loop, no access
     const bool exists = fs::exists(status);
     if (exists && !fs::is_regular_file(status)) return nullptr;
     // A write-protected file is the user's wish to keep it: refused, whoever runs the program.

@@ -49,6 +49,32 @@ TEST(rom_loader, short_image_leaves_the_rest_of_the_slot) {
     EXPECT_EQ(m.machine.basicRom[0x056A], 0xED);
 }
 
+// An image shorter than the slot is no ROM: the message names it and the machine restarts; a full
+// image (or a longer one, of which the first 16 KB count) loads without one.
+TEST(rom_loader, empty_or_short_images_show_their_path) {
+    struct Case {
+        size_t size;
+        bool accepted;
+    };
+    for (const Case& c : {Case{0, false}, Case{1, false}, Case{16383, false}, Case{16384, true}, Case{32768, true}}) {
+        RomMachine m;
+        m.fs.files[L"roms/spectrum.rom"] = Bytes(c.size, 0x3C);
+        m.machine.ramBank[2][9] = 0x12;
+        m.machine.PC.w = 0x8000;
+        EXPECT_EQ(m.machine.LoadRom(m.machine.basicRom, L"roms/spectrum.rom"), c.accepted) << c.size;
+        if (c.accepted) {
+            EXPECT_TRUE(m.owner.messages.empty()) << c.size;
+            EXPECT_EQ(m.machine.basicRom[16383], 0x3C) << c.size;
+        } else {
+            ASSERT_EQ(m.owner.messages.size(), 1u) << c.size;
+            EXPECT_EQ(m.LastTitle(), L"Could not load ROM file");
+            EXPECT_EQ(m.LastText(), L"roms/spectrum.rom");
+            EXPECT_EQ(m.machine.ramBank[2][9], 0) << c.size;
+            EXPECT_EQ(m.machine.PC.w, 0u) << c.size;
+        }
+    }
+}
+
 TEST(rom_loader, missing_image_shows_its_path_and_resets) {
     RomMachine m;
     m.fs.files.erase(L"roms/spectrum.rom");
