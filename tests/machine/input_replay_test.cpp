@@ -76,6 +76,20 @@ TEST_F(ReplayTest, replay_unset_positions_read_zero_and_keep_earlier_values) {
     EXPECT_EQ(machine->paused, 1);
 }
 
+// The joystick has a position of its own (256), apart from every keyboard half-row position
+// (0 to 255): a value replayed for one is not seen by the others.
+TEST_F(ReplayTest, replay_joystick_position_is_apart_from_the_keyboard) {
+    ASSERT_TRUE(Load(Zrc({0x11F, 0x2AA, 0x600})));
+    EXPECT_EQ(Joystick(), 0x1F);                 // read 1 sets position 256
+    EXPECT_EQ(Keyboard(0xFF), 0xAA);             // read 2 sets position 255
+    EXPECT_EQ(Joystick(), 0x1F);                 // read 3: the joystick's own value
+    EXPECT_EQ(machine->ReadPort(0x00FE), 0x00);  // read 4: position 0 never set
+    EXPECT_EQ(Keyboard(0xFF), 0xAA);             // read 5
+    EXPECT_TRUE(machine->replay.IsRunning());
+    EXPECT_EQ(Joystick(), 0x00);                 // read 6: the last entry
+    EXPECT_FALSE(machine->replay.IsRunning());
+}
+
 // An entry whose read has already passed is used at the next read, so the replay still ends.
 TEST_F(ReplayTest, replay_passed_entry_is_used_at_once) {
     ASSERT_TRUE(Load(Zrc({0x201, 0x102, 0x203})));
