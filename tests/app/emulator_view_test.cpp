@@ -254,3 +254,26 @@ TEST(emulator_view, a_missing_last_file_is_forgotten_after_its_message)
     EXPECT_TRUE(again.answerer.boxes.empty());
     EXPECT_FALSE(lastFileStored());
 }
+
+// Each kind of box with its icon: the machine's load errors have none, the application's error
+// box for a string resource the stop icon, an unusable command line the stop icon.
+TEST(emulator_view, message_boxes_show_their_icons)
+{
+    ClearEmulatorRegistry();
+    {
+        InProcessEmulator emulator(L"\"\"");
+        EXPECT_FALSE(emulator.started);
+        ASSERT_EQ(emulator.answerer.boxes.size(), 1u);
+        EXPECT_EQ(emulator.answerer.boxes[0].text.rfind(L"Cannot determine location of file.", 0), 0u);
+        EXPECT_EQ(emulator.answerer.boxes[0].icon, UINT(MB_ICONSTOP));
+    }
+    InProcessEmulator emulator;
+    ASSERT_TRUE(emulator.started);
+    emulator.View()->OpenFile(TestPath(L"no such game.sna"));
+    emulator.View()->OpenFile(TestPath(L"no such tape.TAP"));
+    ASSERT_EQ(emulator.answerer.boxes.size(), 2u);
+    EXPECT_EQ(emulator.answerer.boxes[0].title, L"Could not load file");
+    EXPECT_EQ(emulator.answerer.boxes[0].icon, 0u);
+    EXPECT_EQ(emulator.answerer.boxes[1].text, L"Could not load tape.");
+    EXPECT_EQ(emulator.answerer.boxes[1].icon, UINT(MB_ICONSTOP));
+}
