@@ -52,9 +52,10 @@ bool CSpectrumMachine::LoadZ80(IFile& file, int64_t size) {
         ClearMemoryAndReset();
         return false;
     };
+    auto invalid = [&fail] { return fail(L"Not a valid Z80 file", L"Spectrum Emulator"); };
 
     uint8_t h[kHeaderSize];
-    if (ReadFully(file, h, kHeaderSize) < kHeaderSize) return fail(L"Not a valid Z80 file", L"Spectrum Emulator");
+    if (ReadFully(file, h, kHeaderSize) < kHeaderSize) return invalid();
     int64_t remaining = size - static_cast<int64_t>(kHeaderSize);
 
     A = h[0];
@@ -98,12 +99,12 @@ bool CSpectrumMachine::LoadZ80(IFile& file, int64_t size) {
                 ++filled;
             });
         }
-        if (filled < 3 * kBankSize) return fail(L"Not a valid Z80 file", L"Spectrum Emulator");
+        if (filled < 3 * kBankSize) return invalid();
         return true;
     }
 
     uint8_t lengthBytes[2];
-    if (ReadFully(file, lengthBytes, 2) < 2) return fail(L"Not a valid Z80 file", L"Spectrum Emulator");
+    if (ReadFully(file, lengthBytes, 2) < 2) return invalid();
     const uint16_t extensionLength = Word(lengthBytes);
     const ExtensionKind* kind = nullptr;
     for (const ExtensionKind& k : kExtensions)
@@ -112,13 +113,13 @@ bool CSpectrumMachine::LoadZ80(IFile& file, int64_t size) {
 
     uint8_t extension[58];
     if (ReadFully(file, extension, extensionLength) < extensionLength)
-        return fail(L"Not a valid Z80 file", L"Spectrum Emulator");
+        return invalid();
     remaining -= 2 + extensionLength;
     PC.w = Word(extension);
     const uint8_t mode = extension[2];
     const uint8_t lastPortWrite = extension[3];  // the last byte written to port 0x7FFD
     if (mode == kind->samRamMode) return fail(L"SAM RAM not supported", L"Spectrum Emulator");
-    if (mode >= kind->firstInvalidMode) return fail(L"Not a valid Z80 file", L"Spectrum Emulator");
+    if (mode >= kind->firstInvalidMode) return invalid();
     const bool snapshot128K = mode >= kind->first128KMode && mode <= kind->last128KMode;
     // A 128K snapshot needs the 128K machine; a 48K one fills the 48K map on either model.
     const bool pages128K = snapshot128K && !is48K;
@@ -129,28 +130,28 @@ bool CSpectrumMachine::LoadZ80(IFile& file, int64_t size) {
     // Every page the snapshot's model has must come, whole: a snapshot missing one does not hold together.
     uint8_t banksFilled = 0;
     for (int b = 0; b < blocks; ++b) {
-        if (rest.size() < 3) return fail(L"Not a valid Z80 file", L"Spectrum Emulator");
+        if (rest.size() < 3) return invalid();
         const uint16_t length = Word(rest.data());
         const int bank = BankOfPage(rest[2], pages128K);
         rest = rest.subspan(3);
         if (bank < 0) return fail(L"Try running on 128k ROM", L"Z80 page out of range");
         std::span<uint8_t> page(ramBank[bank], kBankSize);
         if (length == kRawBlockLength) {
-            if (rest.size() < kBankSize) return fail(L"Not a valid Z80 file", L"Spectrum Emulator");
+            if (rest.size() < kBankSize) return invalid();
             std::memcpy(page.data(), rest.data(), kBankSize);
             rest = rest.subspan(kBankSize);
             banksFilled |= 1 << bank;
             continue;
         }
-        if (length > rest.size()) return fail(L"Not a valid Z80 file", L"Spectrum Emulator");
+        if (length > rest.size()) return invalid();
         const Z80BlockResult decoded = DecodeZ80Block(rest.first(length), page);
         if (decoded.overrun) return fail(L"Memory page overrun", L"Z80 error:");
-        if (decoded.written < kBankSize) return fail(L"Not a valid Z80 file", L"Spectrum Emulator");
+        if (decoded.written < kBankSize) return invalid();
         rest = rest.subspan(length);
         banksFilled |= 1 << bank;
     }
     const uint8_t banksNeeded = pages128K ? 0xFF : (1 << 5) | (1 << 2) | (1 << 0);
-    if (banksFilled != banksNeeded) return fail(L"Not a valid Z80 file", L"Spectrum Emulator");
+    if (banksFilled != banksNeeded) return invalid();
     // The program resumes with the banks, screen and ROM it had paged.
     if (pages128K) SetPaging(lastPortWrite);
     return true;
