@@ -97,19 +97,20 @@ CAppContainer* MainEmulatorView()
 
 // ---- Open ----
 
-void OpenChosenFile(const std::wstring& path)
+bool OpenChosenFile(const std::wstring& path)
 {
     CSpectrumApp* app = GetSpectrumApp();
     CAppContainer* view = MainEmulatorView();
     if (!app || !view) {
-        return;
+        return false;
     }
     if (view->machine) {
         ChooseMachineForFile(*view->machine, path);
     }
-    view->OpenFile(path);
+    const bool opened = view->OpenFile(path);
     const size_t slash = path.rfind(L'\\');
-    if (slash != std::wstring::npos) {
+    // A file that could not be used is not remembered for the next start.
+    if (opened && slash != std::wstring::npos) {
         app->currentFolder = path.substr(0, slash + 1);
         app->currentName = path.substr(slash + 1);
         app->RememberCurrentFile();
@@ -117,6 +118,7 @@ void OpenChosenFile(const std::wstring& path)
             model->folderCopy = app->currentFolder;
         }
     }
+    return opened;
 }
 
 void OpenCommand()

@@ -23,8 +23,9 @@ extern INT_PTR (*runFileDialog)(CFileDialog& dialog);
 // and remembered as the current file. Without an active document: the library's own Open.
 void OpenCommand();
 // Open's work once a file is chosen (also for dropped, handed-over and recent files): the machine
-// selection, the file opened, and, for a path with a folder, the current file remembered.
-void OpenChosenFile(const std::wstring& path);
+// selection, the file opened, and, when it could be used and its path has a folder, the current
+// file remembered. False when the file could not be used.
+bool OpenChosenFile(const std::wstring& path);
 // 57664: the About box, the emulation left paused.
 void AboutCommand();
 // 32023: a snapshot saved under a name the user picks.

@@ -293,13 +293,13 @@ void CThisApplicationUi::OpenPath(const std::wstring& path)
     if (path.empty()) {
         return;
     }
-    krovel::app::OpenChosenFile(path);
-    if (framework::DesktopLayout()) {
+    // Only a file that could be used goes on the recent list.
+    if (krovel::app::OpenChosenFile(path) && framework::DesktopLayout()) {
         recent.Add(path);
         recent.Save();
         RefreshRecentMenu();
-        UpdateTitle();
     }
+    UpdateTitle();
 }
 
 LRESULT CThisApplicationUi::OnDropFiles(WPARAM wParam, LPARAM)
