@@ -10,6 +10,7 @@
 #include "app/this_application_ui.h"
 #include "core/machine/spectrum_machine.h"
 #include "framework/desktop_layout.h"
+#include "platform/handheld/handheld.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/desktop/desktop_fixture.h"
 #include "tests/platform/support/message_pump.h"
@@ -153,4 +154,24 @@ TEST(desktop_picture, with_real_speed_on_every_frame_is_drawn)
     emulator.RunFrames(6);
     ExpectPixels(DisplayOf(emulator), {{244, 133, kBlack}});
     krovel::app::RealSpeed().SetEnabled(wasOn);
+}
+
+TEST(desktop_picture, a_view_given_back_after_hibernation_is_laid_out_for_the_desktop)
+{
+    ClearEmulatorRegistry();
+    InProcessEmulator emulator(L"\"" + StripedSnapshot(L"stripes.sna") + L"\"");
+    ASSERT_TRUE(emulator.started);
+    ASSERT_TRUE(SizeScreenWindow(emulator, 1000, 650));
+    CThisApplicationUi* frame = emulator.Frame();
+    emulator.RunFrames(3);
+    frame->SendMessage(WM_HIBERNATE);
+    ASSERT_EQ(emulator.View(), nullptr);
+    frame->SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+    krovel::testbench::PumpUntil([&] { return emulator.View() && emulator.View()->frameTaskId != 0; });
+    ASSERT_NE(emulator.View(), nullptr);
+    emulator.View()->machine->borderColour = 2;
+    emulator.RunFrames(5);
+    EXPECT_EQ(emulator.Screen()->keyStrip, nullptr);
+    // The same place as before: factor 2, border frame at (148, 29), picture at (244, 133).
+    ExpectPixels(DisplayOf(emulator), {{147, 300, kBlack}, {148, 300, kRed}, {244, 300, kBlack}, {252, 300, kWhite}});
 }
