@@ -116,14 +116,7 @@ std::vector<std::wstring> CAboutDialog::FirstPageLines(const std::wstring& curre
 BOOL CAboutDialog::OnInitDialog()
 {
     CDialogBase::OnInitDialog();
-    if (framework::DesktopLayout()) {
-        // A desktop's dialogs keep their own size, centred on the main window.
-        CenterWindow(AfxGetMainWnd());
-    } else {
-        CRect r;
-        GetWindowRect(&r);
-        MoveWindow(0, 0, GetSystemMetrics(SM_CXSCREEN), r.Height(), TRUE);
-    }
+    framework::PlaceDialog(m_hWnd);
     return TRUE;
 }
 

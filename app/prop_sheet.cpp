@@ -52,14 +52,7 @@ BOOL CSpectrumPropSheet::OnInitDialog()
     if (m_bUseInputPanel && RaiseInputPanel()) {
         m_bPanelRaised = TRUE;
     }
-    if (framework::DesktopLayout()) {
-        // A desktop's dialogs keep their own size, centred on the main window.
-        CenterWindow(AfxGetMainWnd());
-    } else {
-        CRect r;
-        GetWindowRect(&r);
-        MoveWindow(0, 0, GetSystemMetrics(SM_CXSCREEN), r.Height(), TRUE);
-    }
+    framework::PlaceDialog(m_hWnd);
     ModifyStyleEx(kContextHelpStyle, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
     return result;
 }

@@ -27,6 +27,17 @@ constexpr const wchar_t* kNoMemoryText =
 constexpr const wchar_t* kNoLocationText =
     L"Cannot determine location of file.\nPlease re-install file and/or application.";
 
+// What the parsed command line says of the file to open.
+krovel::app::CommandLineFile GivenFile(const CSpectrumCommandLineInfo& info)
+{
+    krovel::app::CommandLineFile given;
+    given.open = info.m_nShellCommand == CCommandLineInfo::FileOpen;
+    given.quotedFound = info.quotedNameFound;
+    given.quotedName = info.quotedName;
+    given.fileName = info.m_strFileName;
+    return given;
+}
+
 [[noreturn]] void EndProgram(UINT exitCode)
 {
     ExitProcess(exitCode);
@@ -129,11 +140,7 @@ BOOL CSpectrumApp::InitInstance()
     CSpectrumCommandLineInfo info;
     ParseCommandLine(info);
 
-    krovel::app::CommandLineFile given;
-    given.open = info.m_nShellCommand == CCommandLineInfo::FileOpen;
-    given.quotedFound = info.quotedNameFound;
-    given.quotedName = info.quotedName;
-    given.fileName = info.m_strFileName;
+    const krovel::app::CommandLineFile given = GivenFile(info);
     std::wstring lastFile;
     if (!given.open) {
         ReadLastFile(lastFile);
@@ -173,11 +180,7 @@ void CSpectrumApp::HandOverCommandLineFile(HWND running)
 {
     CSpectrumCommandLineInfo info;
     ParseCommandLine(info);
-    krovel::app::CommandLineFile given;
-    given.open = info.m_nShellCommand == CCommandLineInfo::FileOpen;
-    given.quotedFound = info.quotedNameFound;
-    given.quotedName = info.quotedName;
-    given.fileName = info.m_strFileName;
+    const krovel::app::CommandLineFile given = GivenFile(info);
     std::wstring folder, name;
     if (!given.open || !krovel::app::ChooseStartupFile(given, L"", folder, name) || name.empty()) {
         return;

@@ -4,6 +4,8 @@
 // (and in programs that never decide) the handheld layout holds.
 #pragma once
 
+#include <windows.h>
+
 namespace framework {
 
 // Work areas wider than this are a desktop's.
@@ -15,5 +17,9 @@ bool DesktopLayout();
 void SetDesktopLayout(bool desktop);
 // Sets the layout from the width of the primary monitor's work area.
 void DecideLayoutFromWorkArea();
+
+// Where a dialog goes: on a handheld across the screen's width at the top (its height kept), on a
+// desktop at its own size centred on the main window.
+void PlaceDialog(HWND dialog);
 
 }  // namespace framework

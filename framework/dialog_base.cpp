@@ -47,16 +47,9 @@ BOOL CDialogBase::OnInitDialog() {
       if (SHSipInfo(SPI_SETSIPINFO, 0, &sip, 0)) m_bPanelRaised = TRUE;
     }
   }
-  if (framework::DesktopLayout()) {
-    // A desktop's dialogs are ordinary ones: their own size, centred on their owner.
-    CenterWindow(GetParent() ? GetParent() : AfxGetMainWnd());
-    m_bFirstMove = FALSE;
-    return TRUE;
-  }
-  CRect r;
-  GetWindowRect(&r);
-  MoveWindow(0, 0, GetSystemMetrics(SM_CXSCREEN), r.Height(), TRUE);
-  m_bFirstMove = TRUE;
+  framework::PlaceDialog(m_hWnd);
+  // A handheld's box is then moved once more, above the input panel; a desktop's stays centred.
+  m_bFirstMove = framework::DesktopLayout() ? FALSE : TRUE;
   return TRUE;
 }
 
