@@ -38,6 +38,15 @@ const std::map<char, KeyAction>& SymbolKeys() {
     return table;
 }
 
+// The joystick's directions and fire button by name.
+const std::map<std::string, uint32_t>& JoystickNames() {
+    static const std::map<std::string, uint32_t> table = {
+        {"UP", kKempstonUp}, {"DOWN", kKempstonDown}, {"LEFT", kKempstonLeft}, {"RIGHT", kKempstonRight},
+        {"FIRE", kKempstonFire},
+    };
+    return table;
+}
+
 const std::map<std::string, int>& NamedKeys() {
     static const std::map<std::string, int> table = {
         {"ENTER", vk::Return}, {"SPACE", vk::Space}, {"BACKSPACE", vk::Back}, {"TAB", vk::Tab},
@@ -128,7 +137,13 @@ bool KeyScript::AddPress(const std::string& spec, std::string& error) {
             }
         }
     }
-    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
+    const bool modified = key.shift || key.control || key.caps;
+    if (auto it = JoystickNames().find(name); joystick && !modified && it != JoystickNames().end()) {
+        key.joystick = it->second;
+    } else if (name == "FIRE") {
+        error = joystick ? "FIRE takes no modifier" : "FIRE needs --joystick kempston";
+        return false;
+    } else if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
         key.code = name[0];
     } else if (auto it = NamedKeys().find(name); it != NamedKeys().end()) {
         key.code = it->second;
@@ -141,7 +156,7 @@ bool KeyScript::AddPress(const std::string& spec, std::string& error) {
     return true;
 }
 
-std::vector<KeyAction> KeyScript::At(int frame) const {
+std::vector<KeyAction> KeyScript::At(int64_t frame) const {
     std::vector<KeyAction> now;
     for (const KeyAction& a : actions)
         if (a.frame == frame) now.push_back(a);
@@ -150,8 +165,8 @@ std::vector<KeyAction> KeyScript::At(int frame) const {
     return now;
 }
 
-int KeyScript::LastFrame() const {
-    int last = -1;
+int64_t KeyScript::LastFrame() const {
+    int64_t last = -1;
     for (const KeyAction& a : actions) last = std::max(last, a.frame);
     return last;
 }

@@ -1,22 +1,27 @@
 // krovel-run: the emulator without windows. Opens a file as the emulator would (or none: the ROM's
-// start screen), runs a number of frames while typing and pressing keys through the same key
-// translation as the application, then writes a PNG of the screen, optionally a WAV of the beeper
-// and an SNA snapshot (the 128K file on the 128K model), and prints the emulated speed. Any failure,
-// a bad path included, gives a message and exit code 2.
+// start screen), runs a number of frames while typing, pressing keys through the same key
+// translation as the application and moving a Kempston joystick, takes screenshots during the run
+// if asked, then writes a PNG of the screen, optionally a WAV of the beeper, an SNA snapshot (the
+// 128K file on the 128K model) and the screen's text, and prints the emulated speed of each phase.
+// Exit code 0 on success, 2 on any failure (a bad path or a wrong command line included), with a
+// message.
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <cinttypes>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 
 #include "core/machine/plain_machine_owner.h"
 #include "core/machine/recording_wave_device.h"
+#include "core/machine/screen_text.h"
 #include "core/machine/spectrum_machine.h"
 #include "core/machine/std_file_system.h"
 #include "core/media/file_dispatch.h"
 #include "image_writers.h"
 #include "key_script.h"
+#include "run_options.h"
 #include "runner_view.h"
 
 using namespace krovel;
@@ -62,13 +67,44 @@ bool ReportBoxes(PlainMachineOwner& owner, RunnerView& view, size_t& seenMessage
     return any;
 }
 
+// Frames run in one phase of the run and the time they took.
+struct Phase {
+    const char* name;
+    int64_t frames = 0;
+    double seconds = 0;
+};
+
+void PrintSpeed(const char* label, int64_t frames, double seconds) {
+    const double rate = seconds > 0 ? double(frames) / seconds : 0.0;
+    std::printf("krovel-run: %s%" PRId64 " frames in %.3f s: %.0f frames/s, %.1f times a real Spectrum\n", label, frames,
+                seconds, rate, rate / kRealFramesPerSecond);
+}
+
+// Times the frames run by `work` (which returns how many it ran) into the phase.
+template <typename Work> void Timed(Phase& phase, Work work) {
+    const auto start = std::chrono::steady_clock::now();
+    phase.frames += work();
+    phase.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The whole screen drawn now into a PNG file, even while the machine is paused.
+bool WriteScreenshot(CSpectrumMachine& machine, const std::string& path, std::string& error) {
+    const bool wasPaused = machine.paused;
+    machine.paused = 0;
+    machine.MarkAllRowsDirty();
+    machine.RenderScreen(true);
+    machine.paused = wasPaused;
+    return WritePng(path, machine.ScreenRgb(), 256, 192, error);
+}
+
 }  // namespace
 
 int Run(int argc, char** argv) {
     CLI::App app{"Runs the krovel Spectrum emulator without windows and saves what it shows."};
-    std::string file, model = "128", romDir = ProgramFolder(), screenshot = "krovel-screen.png", wav, sna;
-    int frames = 500, bootFrames = -1;
-    std::vector<std::string> typed, pressed;
+    std::string file, model = "128", romDir = ProgramFolder(), screenshot = "krovel-screen.png", wav, sna, joystick;
+    int64_t frames = 500, bootFrames = -1;
+    bool screenText = false;
+    std::vector<std::string> typed, pressed, pokeSpecs, shotSpecs, everySpecs;
     app.add_option("FILE", file, "snapshot (.sna, .z80), tape (.tap), screen (.scr) or recording (.zrc)");
     app.add_option("-m,--model", model, "machine model: 48 or 128")
         ->check(CLI::IsMember({"48", "128"}))
@@ -76,23 +112,53 @@ int Run(int argc, char** argv) {
     app.add_option("-r,--rom-dir", romDir, "folder of spectrum.rom, zx128_0.rom and zx128_1.rom")
         ->capture_default_str();
     app.add_option("-f,--frames", frames, "frames to run after the file is opened (50 a second)")
-        ->check(CLI::Range(0, 50 * 3600))->capture_default_str();
+        ->check(CLI::NonNegativeNumber)->capture_default_str();
     app.add_option("--boot-frames", bootFrames,
                    "frames to run before opening FILE (default: 150 for a tape, to reach the BASIC prompt; else 0)")
-        ->check(CLI::Range(0, 50 * 3600));
+        ->check(CLI::NonNegativeNumber);
     app.add_option("-t,--type", typed, "FRAME:TEXT - type TEXT from FRAME on (\\n is ENTER)");
-    app.add_option("-p,--press", pressed, "FRAME:KEY[:HOLD] - press KEY (A, 5, ENTER, SPACE, SHIFT+2, CTRL+P, ...)");
+    app.add_option("-p,--press", pressed,
+                   "FRAME:KEY[:HOLD] - press KEY (A, 5, ENTER, SPACE, SHIFT+2, CTRL+P, ...; with --joystick: "
+                   "UP, DOWN, LEFT, RIGHT, FIRE move the joystick)");
+    app.add_option("--joystick", joystick, "joystick connected: kempston")->check(CLI::IsMember({"kempston"}));
+    app.add_option("--poke", pokeSpecs, "ADDR,VALUE - write VALUE at ADDR after the boot frames, before FILE opens");
+    app.add_option("--screenshot-at", shotSpecs, "FRAME:FILE - PNG of the screen after FRAME frames of the run");
+    app.add_option("--screenshots-every", everySpecs, "N:DIR - PNG of the screen every N frames, DIR/frame-NNNNNNNN.png");
     app.add_option("-o,--screenshot", screenshot, "PNG file for the screen at the end")->capture_default_str();
     app.add_option("-w,--wav", wav, "WAV file for the beeper output (8000 Hz, 8-bit mono)");
     app.add_option("-s,--sna", sna, "SNA snapshot of the machine at the end");
-    CLI11_PARSE(app, argc, argv);
+    app.add_flag("--screen-text", screenText, "print the screen's characters at the end (? for a cell that is none)");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : 2;  // --help is no failure
+    }
 
     KeyScript keys;
+    keys.UseJoystick(!joystick.empty());
     std::string error;
     for (const std::string& t : typed)
         if (!keys.AddText(t, error)) return Fail("--type: " + error);
     for (const std::string& p : pressed)
         if (!keys.AddPress(p, error)) return Fail("--press: " + error);
+    std::vector<Poke> pokes(pokeSpecs.size());
+    for (size_t i = 0; i < pokeSpecs.size(); ++i)
+        if (!ParsePoke(pokeSpecs[i], pokes[i], error)) return Fail("--poke: " + error);
+    std::vector<ScreenshotAt> shots(shotSpecs.size());
+    for (size_t i = 0; i < shotSpecs.size(); ++i) {
+        if (!ParseScreenshotAt(shotSpecs[i], shots[i], error)) return Fail("--screenshot-at: " + error);
+        if (shots[i].frame > frames)
+            return Fail("--screenshot-at: frame " + std::to_string(shots[i].frame) + " is after the run's last (" +
+                        std::to_string(frames) + ")");
+    }
+    ScreenshotsEvery every;
+    if (everySpecs.size() > 1) return Fail("--screenshots-every: given more than once");
+    if (!everySpecs.empty()) {
+        if (!ParseScreenshotsEvery(everySpecs[0], every, error)) return Fail("--screenshots-every: " + error);
+        std::error_code made;
+        std::filesystem::create_directories(every.folder, made);
+        if (!std::filesystem::is_directory(every.folder, made)) return Fail("cannot make the folder " + every.folder);
+    }
 
     RecordingWaveDevice wave;
     PlainMachineOwner owner(nullptr, &wave);
@@ -113,46 +179,79 @@ int Run(int argc, char** argv) {
         machine.RunFrame();
         while (wave.TakeDone()) machine.BufferDone();
     };
-    const auto start = std::chrono::steady_clock::now();
-    int framesRun = 0;
+    Phase boot{"boot"}, load{"load"}, run{"run"};
     if (!file.empty()) {
         if (const std::string problem = PathProblem(file); !problem.empty()) return Fail(problem);
         if (bootFrames < 0) bootFrames = KindOfFile(WidePath(file)) == FileKind::Tape ? kFramesToBasicPrompt : 0;
-        for (int f = 0; f < bootFrames; ++f, ++framesRun) runFrame();
+    }
+    Timed(boot, [&] {
+        for (int64_t f = 0; f < bootFrames; ++f) runFrame();
+        return bootFrames > 0 ? bootFrames : 0;
+    });
+    for (const Poke& p : pokes) machine.WriteByte(p.address, p.value);
+    if (!file.empty()) {
         // The model picked before a snapshot or tape is opened, as the machine-selection dialog does.
         if (NeedsMachineChoice(WidePath(file))) machine.is48K = model == "48";
-        const int before = machine.frameCount;
-        const bool opened = OpenFile(machine, view, WidePath(file));
-        framesRun += machine.frameCount - before > 0 ? machine.frameCount - before : 0;
+        bool opened = false;
+        Timed(load, [&] {
+            // Frames the opening runs itself (typing LOAD for a tape); the counter is 32 bits and wraps.
+            const uint32_t before = uint32_t(machine.frameCount);
+            opened = OpenFile(machine, view, WidePath(file));
+            const int32_t ran = int32_t(uint32_t(machine.frameCount) - before);
+            return int64_t(ran > 0 ? ran : 0);
+        });
         if (ReportBoxes(owner, view, seenMessages, seenErrors, file) || !opened)
             return Fail("could not open " + file);
     }
-    for (int f = 0; f < frames; ++f, ++framesRun) {
-        for (const KeyAction& k : keys.At(f)) {
-            owner.shift = k.shift;
-            owner.control = k.control;
-            owner.caps = k.caps;
-            if (k.down)
-                machine.OnKeyDown(k.code);
-            else
-                machine.OnKeyUp(k.code);
+    // Opening a file loads its own key settings; the joystick is the command line's.
+    if (!joystick.empty()) owner.keys.allowKempston = true;
+
+    // The screenshots due after `done` frames of the run.
+    auto takeScreenshots = [&](int64_t done) -> bool {
+        for (const ScreenshotAt& shot : shots)
+            if (shot.frame == done && !WriteScreenshot(machine, shot.file, error)) return false;
+        if (every.every > 0 && done > 0 && done % every.every == 0 &&
+            !WriteScreenshot(machine, EveryScreenshotPath(every.folder, done), error))
+            return false;
+        return true;
+    };
+    bool shotsWritten = true;
+    const int64_t lastKeyFrame = keys.LastFrame();
+    uint32_t heldJoystick = 0;
+    Timed(run, [&] {
+        for (int64_t f = 0; f < frames; ++f) {
+            if (!(shotsWritten = takeScreenshots(f))) return f;
+            for (const KeyAction& k : f <= lastKeyFrame ? keys.At(f) : std::vector<KeyAction>{}) {
+                if (k.joystick != 0) {
+                    heldJoystick = k.down ? heldJoystick | k.joystick : heldJoystick & ~k.joystick;
+                    continue;
+                }
+                owner.shift = k.shift;
+                owner.control = k.control;
+                owner.caps = k.caps;
+                if (k.down)
+                    machine.OnKeyDown(k.code);
+                else
+                    machine.OnKeyUp(k.code);
+            }
+            owner.shift = owner.control = owner.caps = false;
+            // The joystick is the script's alone: a typed space or ENTER does not let go of FIRE.
+            if (!joystick.empty()) owner.kempstonBits = heldJoystick;
+            runFrame();
         }
-        owner.shift = owner.control = owner.caps = false;
-        runFrame();
-    }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        shotsWritten = takeScreenshots(frames);
+        return frames;
+    });
+    if (!shotsWritten) return Fail(error);
     if (ReportBoxes(owner, view, seenMessages, seenErrors)) return 2;
 
-    const double rate = seconds > 0 ? framesRun / seconds : 0.0;
-    std::printf("krovel-run: %d frames in %.3f s: %.0f frames/s, %.1f times a real Spectrum\n", framesRun, seconds,
-                rate, rate / kRealFramesPerSecond);
+    for (const Phase* phase : {&boot, &load, &run}) {
+        const std::string label = std::string(phase->name) + ": ";
+        if (phase->frames > 0) PrintSpeed(label.c_str(), phase->frames, phase->seconds);
+    }
+    PrintSpeed("", boot.frames + load.frames + run.frames, boot.seconds + load.seconds + run.seconds);
 
-    const bool wasPaused = machine.paused;
-    machine.paused = 0;
-    machine.MarkAllRowsDirty();
-    machine.RenderScreen(true);
-    machine.paused = wasPaused;
-    if (!WritePng(screenshot, machine.ScreenRgb(), 256, 192, error)) return Fail(error);
+    if (!WriteScreenshot(machine, screenshot, error)) return Fail(error);
     std::printf("screenshot: %s\n", screenshot.c_str());
     if (!wav.empty()) {
         if (machine.beeper.Position() != 0) machine.FlushFrame();
@@ -163,6 +262,14 @@ int Run(int argc, char** argv) {
     if (!sna.empty()) {
         if (!machine.WriteSna(WidePath(sna))) return Fail("Could not create snapshot: " + sna);
         std::printf("snapshot: %s\n", sna.c_str());
+    }
+    if (screenText) {
+        std::printf("screen text:\n");
+        for (int row = 0; row < kScreenTextRows; ++row) {
+            std::string text = ScreenRowText(machine, row);
+            text.erase(text.find_last_not_of(' ') + 1);
+            std::printf("%s\n", text.c_str());
+        }
     }
     return 0;
 }

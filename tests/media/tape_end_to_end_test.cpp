@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "core/machine/screen_text.h"
 #include "core/machine/std_file_system.h"
 #include "core/media/file_dispatch.h"
 #include "media_fixture.h"
@@ -39,33 +40,6 @@ Bytes HelloProgram() {
     AppendWord(program, static_cast<uint16_t>(line.size()));
     Append(program, line);
     return program;
-}
-
-// The characters of screen cells (column, row) as the ROM's own character set draws them, or
-// '?' where a cell matches no character.
-std::string ScreenText(const CSpectrumMachine& m, int row, int columns) {
-    const uint16_t chars = m.ReadWord(0x5C36);  // CHARS: the character set minus 256
-    std::string text;
-    for (int col = 0; col < columns; ++col) {
-        char found = '?';
-        for (int ch = 32; ch < 128 && found == '?'; ++ch) {
-            bool same = true;
-            for (int line = 0; line < 8 && same; ++line) {
-                const uint16_t screen = 0x4000 + ((row & 0x18) << 8) + ((row & 7) << 5) + col + (line << 8);
-                same = m.ReadByte(screen) == m.ReadByte(chars + ch * 8 + line);
-            }
-            if (same) found = static_cast<char>(ch);
-        }
-        text += found;
-    }
-    return text;
-}
-
-// Finds text at the start of a screen row; the row, or -1.
-int RowStartingWith(const CSpectrumMachine& m, const std::string& text) {
-    for (int row = 0; row < 24; ++row)
-        if (ScreenText(m, row, static_cast<int>(text.size())) == text) return row;
-    return -1;
 }
 
 void Frames(CSpectrumMachine& m, int n) {
@@ -106,7 +80,7 @@ TEST(tape_end_to_end, basic_program_loads_through_the_trap_and_runs) {
         for (char c : std::string("LOAD ")) Press(machine, c == ' ' ? vk::Space : c);
         Press(machine, vk::Return);
         Frames(machine, 50);
-        EXPECT_GE(RowStartingWith(machine, "HELLO"), 0);
+        EXPECT_GE(ScreenRowStartingWith(machine, "HELLO"), 0);
         EXPECT_TRUE(owner.messages.empty());
     }
     std::remove(tapPath.c_str());

@@ -63,5 +63,43 @@ TEST(key_script, presses_and_bad_specs) {
     EXPECT_FALSE(s.AddText("nope", error));
 }
 
+// With the joystick on, the direction names and FIRE move it (with no modifier); without it the
+// directions are the arrow keys and FIRE is refused.
+TEST(key_script, joystick_presses) {
+    KeyScript keys;
+    std::string error;
+    ASSERT_TRUE(keys.AddPress("4:UP", error));
+    EXPECT_EQ(keys.At(4)[0].code, vk::Up);
+    EXPECT_EQ(keys.At(4)[0].joystick, 0u);
+    EXPECT_FALSE(keys.AddPress("4:FIRE", error));
+    EXPECT_NE(error.find("--joystick"), std::string::npos) << error;
+
+    KeyScript stick;
+    stick.UseJoystick(true);
+    struct Case {
+        const char* spec;
+        int frame;
+        uint32_t bits;
+    };
+    const Case cases[] = {{"100:fire", 100, kKempstonFire}, {"200:UP", 200, kKempstonUp},
+                          {"300:DOWN", 300, kKempstonDown}, {"400:LEFT", 400, kKempstonLeft},
+                          {"5:RIGHT:9", 5, kKempstonRight}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(stick.AddPress(c.spec, error)) << c.spec;
+        const int frame = c.frame;
+        ASSERT_EQ(stick.At(frame).size(), 1u) << c.spec;
+        EXPECT_EQ(stick.At(frame)[0].joystick, c.bits) << c.spec;
+        EXPECT_EQ(stick.At(frame)[0].code, 0) << c.spec;
+    }
+    EXPECT_FALSE(stick.At(14)[0].down);  // RIGHT held 9 frames
+    EXPECT_EQ(stick.At(14)[0].joystick, kKempstonRight);
+    ASSERT_TRUE(stick.AddPress("20:SHIFT+UP", error));  // a modifier makes it the arrow key again
+    EXPECT_EQ(stick.At(20)[0].code, vk::Up);
+    EXPECT_EQ(stick.At(20)[0].joystick, 0u);
+    EXPECT_FALSE(stick.AddPress("20:SHIFT+FIRE", error));
+    ASSERT_TRUE(stick.AddPress("30:A", error));
+    EXPECT_EQ(stick.At(30)[0].joystick, 0u);
+}
+
 }  // namespace
 }  // namespace krovel::tools

@@ -2,8 +2,9 @@
 // program's output; it writes WAV and SNA files; it fails clearly on bad input.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -95,6 +96,27 @@ std::string RowText(const Bytes& rgb, int row, const Bytes& snapshot, const Byte
     return text;
 }
 
+// The rows --screen-text printed, or nothing when it printed none.
+std::vector<std::string> PrintedScreen(const std::string& output) {
+    std::vector<std::string> rows;
+    const size_t start = output.find("screen text:\n");
+    if (start == std::string::npos) return rows;
+    std::istringstream lines(output.substr(start + 13));
+    for (std::string line; rows.size() < 24 && std::getline(lines, line);) rows.push_back(line);
+    return rows;
+}
+
+// The frame count a speed line ("krovel-run: LABEL: N frames in ...") gives, or -1.
+long long SpeedFrames(const std::string& output, const std::string& label) {
+    const std::string prefix = "krovel-run: " + label;
+    for (size_t at = output.find(prefix); at != std::string::npos; at = output.find(prefix, at + 1)) {
+        const size_t number = at + prefix.size();
+        if (number < output.size() && std::isdigit(static_cast<unsigned char>(output[number])))
+            return std::atoll(output.c_str() + number);
+    }
+    return -1;
+}
+
 TEST(krovel_run, tape_program_output_is_on_the_screenshot) {
     WriteFile(kTmp + "/hello.tap", HelloTape());
     std::string out;
@@ -174,6 +196,15 @@ TEST(krovel_run, failures_give_a_message_and_a_nonzero_exit) {
         {"-m 64", "--model"},
         {"-t nonsense", "--type"},
         {"-o " + kTmp + "/no-dir/x.png", "cannot write"},
+        {"--poke 65536,1", "--poke"},
+        {"--poke 16384", "--poke"},
+        {"--poke 16384,256", "--poke"},
+        {"-p 5:FIRE", "FIRE needs --joystick kempston"},
+        {"--joystick atari", "--joystick"},
+        {"--screenshot-at 5", "--screenshot-at"},
+        {"--screenshot-at 1:" + kTmp + "/no-dir/x.png", "cannot write"},
+        {"--screenshots-every 0:" + kTmp, "--screenshots-every"},
+        {"-f -1", "--frames"},
     };
     for (const Case& c : cases) {
         std::string out;
@@ -271,6 +302,99 @@ TEST(krovel_run, snapshot_of_the_model_and_names_that_are_not_utf8) {
     std::filesystem::rename(dir + "/small.sna", odd);
     ASSERT_EQ(RunTool("-m 48 -f 10 -o " + dir + "/c.png -s '" + saved + "' '" + odd + "'", out), 0) << out;
     EXPECT_EQ(ReadFile(saved).size(), 49179u);
+}
+
+// --screen-text prints the 24 rows the program printed, read through the ROM's character set; the
+// tape's speed is given for the boot, the typed LOAD and the run, adding up to the total.
+TEST(krovel_run, screen_text_and_the_speed_of_each_phase) {
+    WriteFile(kTmp + "/text.tap", HelloTape());
+    std::string out;
+    ASSERT_EQ(RunTool("-m 48 -f 150 -p 20:BACKSPACE:4 -t '30:load \\n' --screen-text -o " + kTmp + "/text.png " +
+                          kTmp + "/text.tap", out), 0) << out;
+    const std::vector<std::string> rows = PrintedScreen(out);
+    ASSERT_EQ(rows.size(), 24u) << out;
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "HELLO"), rows.end()) << out;
+    EXPECT_EQ(SpeedFrames(out, "boot: "), 150) << out;  // to the BASIC prompt before a tape opens
+    EXPECT_EQ(SpeedFrames(out, "run: "), 150) << out;
+    const long long load = SpeedFrames(out, "load: ");
+    EXPECT_GT(load, 0) << out;
+    EXPECT_EQ(SpeedFrames(out, ""), 150 + load + 150) << out;
+
+    // Without a file there is only the run; the printed number stands alone on its row.
+    ASSERT_EQ(RunTool("-m 48 -f 300 -t '120:print 1000\\n' --screen-text -o " + kTmp + "/text.png", out), 0) << out;
+    ASSERT_EQ(PrintedScreen(out).size(), 24u) << out;
+    EXPECT_EQ(PrintedScreen(out)[0], "1000");
+    EXPECT_EQ(SpeedFrames(out, "boot: "), -1) << out;
+    EXPECT_EQ(SpeedFrames(out, ""), 300) << out;
+}
+
+// --screenshot-at and --screenshots-every picture the screen during the run: frame 0 is the screen
+// as the run starts, a shot at the last frame is the final screenshot, and the film's frames are
+// named by the frames run.
+TEST(krovel_run, screenshots_during_the_run) {
+    const std::string dir = kTmp + "/film";
+    std::filesystem::remove_all(dir);
+    std::string out;
+    ASSERT_EQ(RunTool("-m 48 -f 200 --screenshot-at 0:" + kTmp + "/at0.png --screenshot-at 200:" + kTmp +
+                          "/at200.png --screenshot-at 100:" + kTmp + "/at100.png --screenshots-every 100:" + dir +
+                          " -o " + kTmp + "/end.png", out), 0) << out;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"frame-00000100.png", "frame-00000200.png"}));
+    EXPECT_EQ(ReadFile(kTmp + "/at200.png"), ReadFile(kTmp + "/end.png"));
+    EXPECT_EQ(ReadFile(dir + "/frame-00000200.png"), ReadFile(kTmp + "/end.png"));
+    EXPECT_EQ(ReadFile(dir + "/frame-00000100.png"), ReadFile(kTmp + "/at100.png"));
+    // At frame 0 the ROM has not yet drawn its start-up message: one colour all over.
+    Bytes rgb;
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadPng(kTmp + "/at0.png", rgb, width, height));
+    EXPECT_TRUE(std::all_of(rgb.begin(), rgb.end(), [&](uint8_t v) { return v == rgb[0]; }));
+    EXPECT_NE(ReadFile(kTmp + "/at0.png"), ReadFile(kTmp + "/end.png"));
+}
+
+// --poke writes after the boot frames: a byte poked into the screen after the ROM has cleared it
+// stays there; poked before the ROM starts, the ROM's clearing wipes it.
+TEST(krovel_run, pokes_come_after_the_boot_frames) {
+    std::string out;
+    const std::string png = " -o " + kTmp + "/poke.png";
+    ASSERT_EQ(RunTool("-m 48 --boot-frames 200 --poke 16384,255 --poke 0x4001,0x3C -f 0 --screen-text" + png, out), 0)
+        << out;
+    ASSERT_EQ(PrintedScreen(out).size(), 24u) << out;
+    EXPECT_EQ(PrintedScreen(out)[0], "??");  // two cells that draw no character
+    ASSERT_EQ(RunTool("-m 48 --poke 16384,255 -f 200 --screen-text" + png, out), 0) << out;
+    ASSERT_EQ(PrintedScreen(out).size(), 24u) << out;
+    EXPECT_EQ(PrintedScreen(out)[0], "");
+}
+
+// With --joystick kempston, -p moves a Kempston joystick that BASIC reads at port 31: fire is 16,
+// up 8, left 2; typed spaces and ENTER do not let go of fire. Without it, UP is the arrow key.
+TEST(krovel_run, kempston_joystick_presses) {
+    struct Case {
+        std::string presses, printed;
+    };
+    const Case cases[] = {
+        {"--joystick kempston -p 100:FIRE:300 -p 100:UP:300", "24"},
+        {"--joystick kempston -p 100:LEFT:300", "2"},
+        {"--joystick kempston -p 100:left -p 110:RIGHT:300", "1"},
+        {"--joystick kempston", "0"},
+        {"-p 100:UP:300", "0"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        ASSERT_EQ(RunTool("-m 48 -f 300 " + c.presses + " -t '120:print in 31\\n' --screen-text -o " + kTmp +
+                              "/joy.png", out), 0) << c.presses << "\n" << out;
+        ASSERT_EQ(PrintedScreen(out).size(), 24u) << out;
+        EXPECT_EQ(PrintedScreen(out)[0], c.printed) << c.presses;
+    }
+}
+
+// The frame count is 64 bits wide: a run far beyond a day of emulated time is accepted (and its
+// last frame named in the message of a screenshot requested after it).
+TEST(krovel_run, frame_counts_beyond_32_bits) {
+    std::string out;
+    EXPECT_EQ(RunTool("-f 99999999999 --screenshot-at 100000000000:" + kTmp + "/late.png", out), 2);
+    EXPECT_NE(out.find("frame 100000000000 is after the run's last (99999999999)"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+#include "run_options.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace krovel::tools {
+
+namespace {
+
+// A whole number in decimal, or in hexadecimal after 0x; at most `max`.
+bool ParseNumber(const std::string& text, uint64_t max, uint64_t& value) {
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const size_t first = hex ? 2 : 0;
+    if (text.size() <= first) return false;
+    value = 0;
+    for (size_t i = first; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        int digit;
+        if (std::isdigit(c)) {
+            digit = c - '0';
+        } else if (hex && std::isxdigit(c)) {
+            digit = std::tolower(c) - 'a' + 10;
+        } else {
+            return false;
+        }
+        const uint64_t base = hex ? 16 : 10;
+        if (value > (max - digit) / base) return false;
+        value = value * base + digit;
+    }
+    return true;
+}
+
+constexpr uint64_t kMaxFrame = uint64_t(INT64_MAX);
+
+// "NUMBER:TEXT" with TEXT not empty; the number at least `min`.
+bool ParseCountAndText(const std::string& spec, uint64_t min, int64_t& number, std::string& text) {
+    const size_t colon = spec.find(':');
+    uint64_t value = 0;
+    if (colon == std::string::npos || colon + 1 == spec.size()) return false;
+    const std::string count = spec.substr(0, colon);
+    if (count.rfind("0x", 0) == 0 || !ParseNumber(count, kMaxFrame, value) || value < min) return false;
+    number = int64_t(value);
+    text = spec.substr(colon + 1);
+    return true;
+}
+
+}  // namespace
+
+bool ParsePoke(const std::string& spec, Poke& poke, std::string& error) {
+    const size_t comma = spec.find(',');
+    uint64_t address = 0, value = 0;
+    if (comma == std::string::npos || !ParseNumber(spec.substr(0, comma), 0xFFFF, address) ||
+        !ParseNumber(spec.substr(comma + 1), 0xFF, value)) {
+        error = "expected ADDR,VALUE (ADDR 0-65535, VALUE 0-255), got '" + spec + "'";
+        return false;
+    }
+    poke.address = uint16_t(address);
+    poke.value = uint8_t(value);
+    return true;
+}
+
+bool ParseScreenshotAt(const std::string& spec, ScreenshotAt& shot, std::string& error) {
+    if (!ParseCountAndText(spec, 0, shot.frame, shot.file)) {
+        error = "expected FRAME:FILE, got '" + spec + "'";
+        return false;
+    }
+    return true;
+}
+
+bool ParseScreenshotsEvery(const std::string& spec, ScreenshotsEvery& shots, std::string& error) {
+    if (!ParseCountAndText(spec, 1, shots.every, shots.folder)) {
+        error = "expected N:DIR with N at least 1, got '" + spec + "'";
+        return false;
+    }
+    return true;
+}
+
+std::string EveryScreenshotPath(const std::string& folder, int64_t frame) {
+    char name[40];
+    std::snprintf(name, sizeof name, "frame-%08lld.png", static_cast<long long>(frame));
+    return folder + "/" + name;
+}
+
+}  // namespace krovel::tools

@@ -1,0 +1,35 @@
+// The runner's option values that are more than a number: pokes and screenshot requests, parsed
+// from their command-line form with a message for anything else.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace krovel::tools {
+
+struct Poke {
+    uint16_t address = 0;
+    uint8_t value = 0;
+};
+
+struct ScreenshotAt {
+    int64_t frame = 0;  // taken after this many frames of the run (0: as the file opened)
+    std::string file;
+};
+
+struct ScreenshotsEvery {
+    int64_t every = 0;  // one after every this many frames of the run
+    std::string folder;
+};
+
+// "ADDR,VALUE": ADDR 0..65535 and VALUE 0..255, decimal or hexadecimal after 0x.
+bool ParsePoke(const std::string& spec, Poke& poke, std::string& error);
+// "FRAME:FILE", FILE not empty.
+bool ParseScreenshotAt(const std::string& spec, ScreenshotAt& shot, std::string& error);
+// "N:DIR", N at least 1, DIR not empty.
+bool ParseScreenshotsEvery(const std::string& spec, ScreenshotsEvery& shots, std::string& error);
+
+// The file of the screenshot after `frame` frames in a --screenshots-every folder: frame-00000050.png.
+std::string EveryScreenshotPath(const std::string& folder, int64_t frame);
+
+}  // namespace krovel::tools
