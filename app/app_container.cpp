@@ -6,6 +6,7 @@
 #include "app/key_strip.h"
 #include "app/peripheral.h"
 #include "app/resource.h"
+#include "app/sound_options.h"
 #include "app/spectrum_app.h"
 #include "app/splash_dialog.h"
 #include "core/machine/spectrum_machine.h"
@@ -92,9 +93,7 @@ void CAppContainer::OnUpdate(CView* /*sender*/, LPARAM /*hint*/, CObject* /*hint
     machine->CloseSound();
     machine->soundEnabled = 0;
     if (model && model->soundOn && !machine->paused) {
-        if (machine->OpenSound(reinterpret_cast<uintptr_t>(m_hWnd))) {
-            machine->soundEnabled = 1;
-        } else {
+        if (!OpenSound()) {
             model->soundOn = 0;
         }
     }
@@ -114,19 +113,48 @@ void CAppContainer::OnUpdate(CView* /*sender*/, LPARAM /*hint*/, CObject* /*hint
     }
 }
 
+bool CAppContainer::OpenSound()
+{
+    if (!machine) {
+        return false;
+    }
+    machine->beeper.stereo = krovel::app::ReadStereoSetting();
+    const bool opened = machine->OpenSound(reinterpret_cast<uintptr_t>(m_hWnd)) != 0;
+    machine->soundEnabled = opened ? 1 : 0;
+    soundDeviceMissing = !opened;
+    if (opened) {
+        krovel::app::SetAudioPace(&soundPace);
+    }
+    return opened;
+}
+
 int CAppContainer::FrameTask(void* argument)
 {
     auto* view = static_cast<CAppContainer*>(argument);
     if (view->machine && !view->machine->paused) {
+        // Without real speed the frames outrun the sound card: the sound is muted.
+        view->machine->realTimePacing = krovel::app::RealSpeed().Enabled();
         view->machine->RunFrame();
     }
     return 1;
 }
 
-LRESULT CAppContainer::OnWaveDone(WPARAM /*wParam*/, LPARAM /*lParam*/)
+bool CAppContainer::SoundPace::Pacing()
+{
+    return view.machine && view.machine->soundEnabled && view.machine->beeper.IsOpen() && !view.machine->paused &&
+           !view.machine->SoundMuted();
+}
+
+bool CAppContainer::SoundPace::HasRoom()
+{
+    return view.machine && view.machine->beeper.HasRoom();
+}
+
+LRESULT CAppContainer::OnWaveDone(WPARAM wParam, LPARAM /*lParam*/)
 {
     ++waveDoneNotices;
-    if (machine) {
+    // Buffers of a device closed since (a reopening) come back too: they are not this ring's.
+    if (machine && wave.IsDoneNoticeOf(wParam)) {
         machine->BufferDone();
     }
     return 0;
@@ -162,6 +190,9 @@ void CAppContainer::DeleteMachine()
             app->RemoveIdleTask(frameTaskId);
         }
         frameTaskId = 0;
+    }
+    if (krovel::app::AudioPace() == &soundPace) {
+        krovel::app::SetAudioPace(nullptr);
     }
     if (machine) {
         delete machine;

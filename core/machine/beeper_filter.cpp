@@ -7,6 +7,7 @@ namespace krovel {
 
 void BeeperFilter::Reset(int32_t hz) {
     cpuHz = hz > 0 ? hz : 3500000;
+    inverseHz = 1.0 / cpuHz;
     level = 0;
     pos = sampleStart = acc = 0;
     sample = 0;
@@ -22,11 +23,18 @@ void BeeperFilter::Render(int64_t u, int32_t* out) {
     int64_t boundary = sampleStart + cpuHz;
     if (u >= boundary) {
         // Close the partial sample, then whole samples at a constant level.
+        // Divisions by the clock are multiplications by its inverse: they run at every edge.
         acc += int64_t(level) * (boundary - pos);
-        out[sample++] = int32_t(acc / cpuHz);
+        out[sample++] = int32_t(double(acc) * inverseHz + 0.5);
         acc = 0;
         sampleStart = boundary;
-        const int64_t whole = (u - sampleStart) / cpuHz;
+        int64_t whole = int64_t(double(u - sampleStart) * inverseHz);
+        while (sampleStart + (whole + 1) * cpuHz <= u) {
+            ++whole;
+        }
+        while (whole > 0 && sampleStart + whole * cpuHz > u) {
+            --whole;
+        }
         std::fill(out + sample, out + sample + whole, level);
         sample += int32_t(whole);
         sampleStart += whole * cpuHz;
@@ -78,7 +86,7 @@ void BeeperFilter::SkipTo(int64_t u) {
         return;
     }
     // The samples that would have been completed are counted but not written.
-    const int64_t whole = (u - sampleStart) / cpuHz;
+    const int64_t whole = int64_t(double(u - sampleStart) * inverseHz);
     if (whole > 0) {
         sample += int32_t(whole);
         sampleStart += whole * cpuHz;

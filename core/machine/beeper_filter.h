@@ -40,6 +40,7 @@ private:
     void RunToneTo(int64_t u, int32_t* out);
 
     int32_t cpuHz = 3500000;
+    double inverseHz = 1.0 / 3500000;
     int32_t level = 0;
     int64_t pos = 0;          // rendered up to here
     int64_t sampleStart = 0;  // start of the sample being accumulated

@@ -92,6 +92,7 @@ void BeeperSound::RenderAyTo(int sample) {
         std::fill_n(chA.data() + ayDone, n, 0);
         std::fill_n(chB.data() + ayDone, n, 0);
         std::fill_n(chC.data() + ayDone, n, 0);
+        ay.Skip(n);
     } else {
         ay.Render(chA.data() + ayDone, chB.data() + ayDone, chC.data() + ayDone, n);
     }
@@ -109,6 +110,9 @@ void BeeperSound::AyWrite(int tstate, uint8_t value) {
 
 void BeeperSound::Mix(int n) {
     // One channel in full on its side, the centre one in half on both (mono: all three in half).
+    // Channel levels are 0..65535; kAyChannelLevel / 65536 is about 9600 / 65536 = 0.1465,
+    // taken as a multiplication by a 16-bit fraction.
+    constexpr int32_t kScale = int32_t((int64_t(kAyChannelLevel) << 16) / 65536);
     const int32_t* b = beep.data();
     const int32_t* a = chA.data();
     const int32_t* m = chB.data();
@@ -116,7 +120,6 @@ void BeeperSound::Mix(int n) {
     if (stereo == StereoMode::ACB) {
         std::swap(m, c);  // B goes right, C to the centre
     }
-    constexpr int32_t kScale = kAyChannelLevel;  // channel levels are 0..65535
     int16_t* out = stereoOut.data();
     if (!ayPresent) {
         for (int i = 0; i < n; ++i) {
@@ -124,17 +127,17 @@ void BeeperSound::Mix(int n) {
         }
         return;
     }
-    for (int i = 0; i < n; ++i) {
-        int32_t left, right;
-        if (stereo == StereoMode::Mono) {
-            left = right = int32_t((int64_t(a[i] + m[i] + c[i]) * kScale) >> 17);
-        } else {
-            const int32_t centre = m[i] >> 1;
-            left = int32_t((int64_t(a[i] + centre) * kScale) >> 16);
-            right = int32_t((int64_t(c[i] + centre) * kScale) >> 16);
+    if (stereo == StereoMode::Mono) {
+        for (int i = 0; i < n; ++i) {
+            const int32_t both = b[i] + int32_t((int64_t(a[i] + m[i] + c[i]) * kScale) >> 17);
+            out[2 * i] = out[2 * i + 1] = int16_t(both);
         }
-        out[2 * i] = int16_t(b[i] + left);
-        out[2 * i + 1] = int16_t(b[i] + right);
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        const int32_t centre = m[i] >> 1;
+        out[2 * i] = int16_t(b[i] + int32_t((int64_t(a[i] + centre) * kScale) >> 16));
+        out[2 * i + 1] = int16_t(b[i] + int32_t((int64_t(c[i] + centre) * kScale) >> 16));
     }
 }
 
