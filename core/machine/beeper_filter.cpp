@@ -5,9 +5,16 @@
 
 namespace krovel {
 
+namespace {
+// Divisions by the clock are multiplications by its inverse in 40-bit fixed point (they run at
+// every edge): a sample's level times a frame's scaled time stays below 2^63 with it.
+constexpr int kInverseBits = 40;
+constexpr int64_t kHalf = int64_t(1) << (kInverseBits - 1);
+}  // namespace
+
 void BeeperFilter::Reset(int32_t hz) {
     cpuHz = hz > 0 ? hz : 3500000;
-    inverseHz = 1.0 / cpuHz;
+    inverseHz = ((int64_t(1) << kInverseBits) + cpuHz - 1) / cpuHz;
     level = 0;
     pos = sampleStart = acc = 0;
     sample = 0;
@@ -20,27 +27,28 @@ void BeeperFilter::Render(int64_t u, int32_t* out) {
     if (u <= pos) {
         return;
     }
-    int64_t boundary = sampleStart + cpuHz;
-    if (u >= boundary) {
-        // Close the partial sample, then whole samples at a constant level.
-        // Divisions by the clock are multiplications by its inverse: they run at every edge.
-        acc += int64_t(level) * (boundary - pos);
-        out[sample++] = int32_t(double(acc) * inverseHz + 0.5);
-        acc = 0;
-        sampleStart = boundary;
-        int64_t whole = int64_t(double(u - sampleStart) * inverseHz);
-        while (sampleStart + (whole + 1) * cpuHz <= u) {
-            ++whole;
-        }
-        while (whole > 0 && sampleStart + whole * cpuHz > u) {
-            --whole;
-        }
-        std::fill(out + sample, out + sample + whole, level);
-        sample += int32_t(whole);
-        sampleStart += whole * cpuHz;
-        pos = sampleStart;
+    const int64_t boundary = sampleStart + cpuHz;
+    if (u < boundary) {
+        acc += int64_t(level) * (u - pos);
+        pos = u;
+        return;
     }
-    acc += int64_t(level) * (u - pos);
+    // Close the partial sample, then whole samples at a constant level.
+    acc += int64_t(level) * (boundary - pos);
+    out[sample++] = int32_t((acc * inverseHz + kHalf) >> kInverseBits);
+    int64_t rest = u - boundary;
+    const int32_t steady = level;
+    int64_t whole = (rest * inverseHz) >> kInverseBits;
+    if (whole * cpuHz > rest) {
+        --whole;  // the inverse rounded up
+    } else if ((whole + 1) * cpuHz <= rest) {
+        ++whole;  // or down
+    }
+    std::fill(out + sample, out + sample + whole, steady);
+    sample += int32_t(whole);
+    rest -= whole * cpuHz;
+    sampleStart = u - rest;
+    acc = int64_t(steady) * rest;
     pos = u;
 }
 
@@ -86,7 +94,7 @@ void BeeperFilter::SkipTo(int64_t u) {
         return;
     }
     // The samples that would have been completed are counted but not written.
-    const int64_t whole = int64_t(double(u - sampleStart) * inverseHz);
+    const int64_t whole = (u - sampleStart) / cpuHz;
     if (whole > 0) {
         sample += int32_t(whole);
         sampleStart += whole * cpuHz;

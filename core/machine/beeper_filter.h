@@ -33,6 +33,8 @@ public:
     // Renders nothing up to u (muted): the level and the tone still move on.
     void SkipTo(int64_t u);
 
+    BeeperFilter() { Reset(3500000); }
+
     int Completed() const { return sample; }
 
 private:
@@ -40,7 +42,7 @@ private:
     void RunToneTo(int64_t u, int32_t* out);
 
     int32_t cpuHz = 3500000;
-    double inverseHz = 1.0 / 3500000;
+    int64_t inverseHz = 0;  // 2^40 / cpuHz, rounded up
     int32_t level = 0;
     int64_t pos = 0;          // rendered up to here
     int64_t sampleStart = 0;  // start of the sample being accumulated
