@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/app_container.h"
@@ -33,26 +34,34 @@ TEST(sound_pacing, ten_seconds_at_real_speed_on_a_paced_sound_card_without_under
     ASSERT_EQ(machine.soundEnabled, 1);
     krovel::app::RealSpeed().SetEnabled(true);
 
-    // The main loop's pacing step and frame task, for ten seconds of wall time.
+    // The main loop's pacing step and frame task; the sound server takes a moment to start
+    // playing a new stream, so two seconds go first, then ten are measured.
+    auto runFor = [&](ULONGLONG ms) {
+        const ULONGLONG end = GetTickCount64() + ms;
+        while (GetTickCount64() < end) {
+            if (krovel::app::RealSpeedFrameDue() && emulator.app->idleTasks.Count() > 0) {
+                emulator.app->idleTasks.RunFirstTask();
+            }
+            krovel::testbench::PumpPending();
+        }
+    };
+    runFor(2000);
     const int framesBefore = machine.frameCount;
     const int writtenBefore = view->Wave().BuffersWritten();
-    const ULONGLONG end = GetTickCount64() + 10000;
-    while (GetTickCount64() < end) {
-        if (krovel::app::RealSpeedFrameDue() && emulator.app->idleTasks.Count() > 0) {
-            emulator.app->idleTasks.RunFirstTask();
-        }
-        krovel::testbench::PumpPending();
-    }
+    const int underrunsBefore = machine.beeper.Ring().Underruns();
+    const int silencesBefore = machine.beeper.Ring().SilenceInserted();
+    runFor(10000);
     const int frames = machine.frameCount - framesBefore;
     const int written = view->Wave().BuffersWritten() - writtenBefore;
+    std::printf("sound pacing: %d frames and %d buffers in 10 s\n", frames, written);
     // Real speed by the sound card's clock: 50 frames a second, give or take the device's own
     // buffering at the start.
     EXPECT_NEAR(frames, 500, 30);
     // The frames' sound went to the device (a few may be dropped while the stream starts, when
-    // the loop does not wait for a device that gives nothing back), and none came back after
+    // the loop does not wait long for a device that gives nothing back), and none came back after
     // the device had run dry.
     EXPECT_GE(written, frames - 10);
     EXPECT_LE(written, frames + 1);
-    EXPECT_EQ(machine.beeper.Ring().Underruns(), 0);
-    EXPECT_EQ(machine.beeper.Ring().SilenceInserted(), 0);
+    EXPECT_EQ(machine.beeper.Ring().Underruns() - underrunsBefore, 0);
+    EXPECT_EQ(machine.beeper.Ring().SilenceInserted() - silencesBefore, 0);
 }
