@@ -9,6 +9,7 @@ packages=(
   clang libclang-rt-14-dev                                    # fuzz targets (libFuzzer)
   opense-basic                                                # default ROM images
   mingw-w64 wine64 xvfb xauth imagemagick xdotool             # the Windows build and its test bench
+  pulseaudio libasound2-plugins                               # a sound card that plays in real time (null sink)
 )
 
 missing=()
