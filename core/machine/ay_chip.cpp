@@ -26,7 +26,16 @@ int64_t Ay38912::TickAt(int64_t s) { return s * kA / kB; }
 
 int64_t Ay38912::SampleOf(int64_t tick) { return ((tick + 1) * kB - 1) / kA; }
 
+void Ay38912::SetFullScale(int32_t full) {
+    for (int v = 0; v < 16; ++v) {
+        level[v] = int32_t((int64_t(kVolume[v]) * full + 32767) / 65535);
+    }
+}
+
 void Ay38912::Reset() {
+    if (level[15] == 0) {
+        SetFullScale(65535);
+    }
     for (uint8_t& r : regs) {
         r = 0;
     }
@@ -218,7 +227,7 @@ void Ay38912::RenderSegment(int32_t* const out[3], int64_t s0, int64_t s1) {
     for (int ch = 0; ch < 3; ++ch) {
         Tone& t = tone[ch];
         const uint8_t v = regs[kVolumeA + ch];
-        const int32_t volume = kVolume[(v & 0x10) ? envLevel : (v & 0x0F)];
+        const int32_t volume = level[(v & 0x10) ? envLevel : (v & 0x0F)];
         const bool toneOn = ((mixer >> ch) & 1) == 0;
         const bool noiseOn = ((mixer >> (ch + 3)) & 1) == 0;
         int32_t* o = out[ch];

@@ -37,7 +37,10 @@ public:
 
     // Whether the next samples can only be silence (every channel at fixed volume 0).
     bool Silent() const;
-    // Renders n samples of the channels' levels (0 .. 65535 at full volume, steady high).
+    // The level of a channel at full volume, steady high, in the rendered samples (65535 unless
+    // set): the mix can then add the channels as they come.
+    void SetFullScale(int32_t level);
+    // Renders n samples of the channels' levels (0 .. the full scale).
     void Render(int32_t* a, int32_t* b, int32_t* c, int n);
     // Lets n samples pass without rendering them (no channel can be heard).
     void Skip(int n);
@@ -79,6 +82,7 @@ private:
     int64_t envNext = 2;
     int32_t envStep = 0, envLevel = 0, envAttack = 0, envHolding = 0;
     uint8_t noiseBits[kMaxRender] = {};
+    int32_t level[16] = {};  // kVolume at the full scale
 };
 
 }  // namespace krovel

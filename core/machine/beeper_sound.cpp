@@ -6,6 +6,7 @@
 namespace krovel {
 
 BeeperSound::BeeperSound() {
+    ay.SetFullScale(kAyChannelLevel);
     filter.Reset(cpuHz);
     EnsureCapacity(frameLength, cpuHz);
 }
@@ -109,10 +110,8 @@ void BeeperSound::AyWrite(int tstate, uint8_t value) {
 }
 
 void BeeperSound::Mix(int n) {
-    // One channel in full on its side, the centre one in half on both (mono: all three in half).
-    // Channel levels are 0..65535; kAyChannelLevel / 65536 is about 9600 / 65536 = 0.1465,
-    // taken as a multiplication by a 16-bit fraction.
-    constexpr int32_t kScale = int32_t((int64_t(kAyChannelLevel) << 16) / 65536);
+    // One channel in full on its side, the centre one in half on both (mono: all three in half);
+    // the chip renders at the mix's scale already.
     const int32_t* b = beep.data();
     const int32_t* a = chA.data();
     const int32_t* m = chB.data();
@@ -125,19 +124,16 @@ void BeeperSound::Mix(int n) {
         for (int i = 0; i < n; ++i) {
             out[2 * i] = out[2 * i + 1] = int16_t(b[i]);
         }
-        return;
-    }
-    if (stereo == StereoMode::Mono) {
+    } else if (stereo == StereoMode::Mono) {
         for (int i = 0; i < n; ++i) {
-            const int32_t both = b[i] + int32_t((int64_t(a[i] + m[i] + c[i]) * kScale) >> 17);
-            out[2 * i] = out[2 * i + 1] = int16_t(both);
+            out[2 * i] = out[2 * i + 1] = int16_t(b[i] + ((a[i] + m[i] + c[i]) >> 1));
         }
-        return;
-    }
-    for (int i = 0; i < n; ++i) {
-        const int32_t centre = m[i] >> 1;
-        out[2 * i] = int16_t(b[i] + int32_t((int64_t(a[i] + centre) * kScale) >> 16));
-        out[2 * i + 1] = int16_t(b[i] + int32_t((int64_t(c[i] + centre) * kScale) >> 16));
+    } else {
+        for (int i = 0; i < n; ++i) {
+            const int32_t centre = m[i] >> 1;
+            out[2 * i] = int16_t(b[i] + a[i] + centre);
+            out[2 * i + 1] = int16_t(b[i] + c[i] + centre);
+        }
     }
 }
 
