@@ -7,109 +7,93 @@ namespace krovel {
 
 namespace {
 // Divisions by the clock are multiplications by its inverse in 40-bit fixed point (they run at
-// every edge): a sample's level times a frame's scaled time stays below 2^63 with it.
+// every edge); a step times a frame's scaled time stays far below 2^63 with it.
 constexpr int kInverseBits = 40;
-constexpr int64_t kHalf = int64_t(1) << (kInverseBits - 1);
 }  // namespace
 
 void BeeperFilter::Reset(int32_t hz) {
     cpuHz = hz > 0 ? hz : 3500000;
     inverseHz = ((int64_t(1) << kInverseBits) + cpuHz - 1) / cpuHz;
-    level = 0;
-    pos = sampleStart = acc = 0;
-    sample = 0;
+    level = running = 0;
+    firstU = 0;
+    std::fill(delta.begin(), delta.end(), 0);
     toneNext = toneHalf = toneEdges = 0;
     toneStep = 0;
     toneHigh = false;
 }
 
-void BeeperFilter::Render(int64_t u, int32_t* out) {
-    if (u <= pos) {
-        return;
+void BeeperFilter::Reserve(int n) {
+    if (delta.size() < size_t(n) + 2) {
+        delta.resize(size_t(n) + 2, 0);
     }
-    const int64_t boundary = sampleStart + cpuHz;
-    if (u < boundary) {
-        acc += int64_t(level) * (u - pos);
-        pos = u;
-        return;
-    }
-    // Close the partial sample, then whole samples at a constant level.
-    acc += int64_t(level) * (boundary - pos);
-    out[sample++] = int32_t((acc * inverseHz + kHalf) >> kInverseBits);
-    int64_t rest = u - boundary;
-    const int32_t steady = level;
-    int64_t whole = (rest * inverseHz) >> kInverseBits;
-    if (whole * cpuHz > rest) {
-        --whole;  // the inverse rounded up
-    } else if ((whole + 1) * cpuHz <= rest) {
-        ++whole;  // or down
-    }
-    std::fill(out + sample, out + sample + whole, steady);
-    sample += int32_t(whole);
-    rest -= whole * cpuHz;
-    sampleStart = u - rest;
-    acc = int64_t(steady) * rest;
-    pos = u;
 }
 
-void BeeperFilter::RunToneTo(int64_t u, int32_t* out) {
+void BeeperFilter::Edge(int64_t u, int32_t step) {
+    const int64_t rel = std::max<int64_t>(u - firstU, 0);
+    int64_t k = (rel * inverseHz) >> kInverseBits;
+    if (k * cpuHz > rel) {
+        --k;  // the inverse rounded up
+    }
+    k = std::min<int64_t>(k, int64_t(delta.size()) - 2);
+    // The part of sample k after the edge carries the step; the next sample carries all of it.
+    const int64_t into = std::clamp<int64_t>(rel - k * cpuHz, 0, cpuHz);
+    const int32_t late = int32_t((step * into * inverseHz + (int64_t(1) << (kInverseBits - 1))) >> kInverseBits);
+    delta[size_t(k)] += step - late;
+    delta[size_t(k) + 1] += late;
+}
+
+void BeeperFilter::RunToneTo(int64_t u) {
     while (toneEdges > 0 && toneNext <= u) {
-        if (out) {
-            Render(toneNext, out);
-        }
-        pos = std::max(pos, toneNext);
         toneHigh = !toneHigh;
-        level += toneHigh ? toneStep : -toneStep;
+        const int32_t step = toneHigh ? toneStep : -toneStep;
+        Edge(toneNext, step);
+        level += step;
         toneNext += toneHalf;
         --toneEdges;
     }
 }
 
-void BeeperFilter::SetLevel(int64_t u, int32_t newLevel, int32_t* out) {
-    u = std::max(u, pos);
-    RunToneTo(u, out);
-    Render(u, out);
-    level = newLevel;
+void BeeperFilter::SetLevel(int64_t u, int32_t newLevel) {
+    RunToneTo(u);
     toneEdges = 0;
     toneHigh = false;
+    if (newLevel != level) {
+        Edge(u, newLevel - level);
+        level = newLevel;
+    }
 }
 
 void BeeperFilter::ScheduleTone(int64_t firstU, int64_t halfU, int64_t count, int32_t step) {
-    toneNext = std::max(firstU, pos);
+    toneNext = firstU;
     toneHalf = halfU > 0 ? halfU : 1;
     toneEdges = count > 0 ? count : 0;
     toneStep = step;
     toneHigh = false;
 }
 
-int BeeperFilter::RenderTo(int64_t u, int32_t* out) {
-    RunToneTo(u, out);
-    Render(u, out);
-    return sample;
-}
-
-void BeeperFilter::SkipTo(int64_t u) {
-    RunToneTo(u, nullptr);
-    if (u <= pos) {
-        return;
+int BeeperFilter::EndFrame(int64_t frameU, int32_t* out) {
+    RunToneTo(frameU);
+    const int64_t rel = frameU - firstU;
+    int n = int(std::min<int64_t>(rel / cpuHz, int64_t(delta.size()) - 2));
+    if (out) {
+        int32_t sum = running;
+        for (int i = 0; i < n; ++i) {
+            sum += delta[size_t(i)];
+            out[i] = sum;
+        }
+        running = sum;
+    } else {
+        // Muted: the samples are not wanted, only where the level has got to.
+        running = level - delta[size_t(n)] - delta[size_t(n) + 1];
     }
-    // The samples that would have been completed are counted but not written.
-    const int64_t whole = (u - sampleStart) / cpuHz;
-    if (whole > 0) {
-        sample += int32_t(whole);
-        sampleStart += whole * cpuHz;
-        acc = 0;
-        pos = sampleStart;
-    }
-    acc += int64_t(level) * (u - pos);
-    pos = u;
-}
-
-void BeeperFilter::EndFrame(int64_t frameU) {
-    pos -= frameU;
-    sampleStart -= frameU;
+    // The sample across the end (and the one after it) become the next frame's first two.
+    const int32_t carry0 = delta[size_t(n)], carry1 = delta[size_t(n) + 1];
+    std::fill(delta.begin(), delta.begin() + n + 2, 0);
+    delta[0] = carry0;
+    delta[1] = carry1;
+    firstU += int64_t(n) * cpuHz - frameU;
     toneNext -= frameU;
-    sample = 0;
+    return n;
 }
 
 }  // namespace krovel

@@ -16,6 +16,7 @@ BeeperSound::~BeeperSound() { CloseSound(); }
 void BeeperSound::EnsureCapacity(int32_t length, int32_t hz) {
     // The samples one frame can complete, with one to spare for the sample it carries in.
     const size_t need = size_t(int64_t(length) * kSoundRate / hz + 2);
+    filter.Reserve(int(need));
     if (beep.size() < need) {
         beep.resize(need);
         chA.resize(need);
@@ -31,7 +32,7 @@ int BeeperSound::OpenSound(IWaveDevice* wave, uintptr_t window) {
     }
     // A fresh stream: the frame's sound starts from here.
     filter.Reset(cpuHz);
-    firstU = 0;
+    ayFirstU = 0;
     ayDone = 0;
     SetLevel(0);
     return ring.Open(wave, window) ? 1 : 0;
@@ -47,7 +48,7 @@ int64_t BeeperSound::Scaled(int tstate) const {
 
 void BeeperSound::SetLevel(int tstate) {
     const int32_t level = (ear ? kEarLevel : 0) + (mic ? kMicLevel : 0) + (tape ? kTapeLevel : 0);
-    filter.SetLevel(Scaled(tstate), level, beep.data());
+    filter.SetLevel(Scaled(tstate), level);
 }
 
 void BeeperSound::BeeperEdge(int tstate, int level) {
@@ -103,7 +104,7 @@ void BeeperSound::RenderAyTo(int sample) {
 void BeeperSound::AyWrite(int tstate, uint8_t value) {
     if (ring.IsOpen() && !muted) {
         // The chip plays the old value up to the sample the write falls in.
-        const int64_t s = (Scaled(tstate) - firstU) / cpuHz;
+        const int64_t s = (Scaled(tstate) - ayFirstU) / cpuHz;
         RenderAyTo(int(std::clamp<int64_t>(s, 0, int64_t(beep.size()) - 1)));
     }
     ay.Write(value);
@@ -140,26 +141,24 @@ void BeeperSound::Mix(int n) {
 void BeeperSound::FlushFrame(int32_t length, int32_t hz) {
     const int64_t endU = int64_t(frameLength) * kSoundRate;
     if (!ring.IsOpen() || muted) {
-        filter.SkipTo(endU);
-        const int n = filter.Completed();
-        firstU += int64_t(n) * cpuHz - endU;
+        const int n = filter.EndFrame(endU, nullptr);
+        ayFirstU += int64_t(n) * cpuHz - endU;
         ring.Idle();
     } else {
-        const int n = filter.RenderTo(endU, beep.data());
+        const int n = filter.EndFrame(endU, beep.data());
         RenderAyTo(n);
         Mix(n);
         ring.Push(stereoOut.data(), n);
-        firstU += int64_t(n) * cpuHz - endU;
+        ayFirstU += int64_t(n) * cpuHz - endU;
     }
-    filter.EndFrame(endU);
     ayDone = 0;
     // The next frame's length and clock (they change with the model and the timing option).
     if (length > 0 && hz > 0 && (length != frameLength || hz != cpuHz)) {
         if (hz != cpuHz) {
             const int32_t level = filter.Level();
             filter.Reset(hz);
-            filter.SetLevel(0, level, beep.data());
-            firstU = 0;
+            filter.SetLevel(0, level);
+            ayFirstU = 0;
         }
         frameLength = length;
         cpuHz = hz;

@@ -77,7 +77,7 @@ private:
     bool muted = false;
     int32_t frameLength = 70000;
     int32_t cpuHz = kDefaultCpuHz;
-    int64_t firstU = 0;  // scaled start of the frame's first sample (at or before the frame start)
+    int64_t ayFirstU = 0;  // scaled start of the frame's first sample (at or before the frame start)
     int ayDone = 0;      // samples of the frame the chip has rendered
     std::vector<int32_t> beep, chA, chB, chC;
     std::vector<int16_t> stereoOut;

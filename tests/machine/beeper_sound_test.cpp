@@ -103,8 +103,9 @@ TEST_F(BeeperTest, a_pulse_shorter_than_a_sample_is_not_lost) {
     beeper.BeeperEdge(16015, 0);
     beeper.FlushFrame();
     const std::vector<double> left = Left();
+    // Each edge's share of its sample is rounded to a whole unit: half a unit per edge at most.
     EXPECT_NEAR(left[100], kEarLevel * 10 / kTPerSample, 1.0);
-    EXPECT_NEAR(left[201], kEarLevel * 10 / kTPerSample, 1.0);  // 16000 / 79.37 = sample 201
+    EXPECT_NEAR(left[201], kEarLevel * 10 / kTPerSample, 2.0);  // 16000 / 79.37 = sample 201
     EXPECT_EQ(left[99], 0);
     EXPECT_EQ(left[101], 0);
 }
