@@ -40,8 +40,9 @@ public:
     // ---- Operations ----
     // The frame task: one emulated frame unless paused; always stays registered.
     static int FrameTask(void* view);
-    // Opens path for the machine (recording, screen, tape or snapshot by its name).
-    void OpenFile(const std::wstring& path);
+    // Opens path for the machine (recording, screen, tape or snapshot by its name); false when it
+    // could not be used (its message has been shown).
+    bool OpenFile(const std::wstring& path);
     // Opens the machine's sound on the view's window (with the stored stereo placement); false,
     // and soundDeviceMissing set, when there is no device that plays.
     bool OpenSound();
