@@ -1,6 +1,7 @@
 // The machine's sound sources: the sound chip's ports on the 128K (and none on the 48K), the MIC
 // bit, the tape signal's entry, the real-speed mute, and BASIC's BEEP, played by the ROM's own
 // routine and by the tone trap, at its pitch and for its whole length.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,10 +91,25 @@ TEST_F(SoundTest, sound_is_muted_without_real_time_pacing) {
     EXPECT_EQ(wave.writes, 1);
 }
 
+// A machine that counts the tone trap's calls.
+class ToneCountingMachine : public CSpectrumMachine {
+public:
+    using CSpectrumMachine::CSpectrumMachine;
+    void PlayTone(int frequencyHz, int durationMs) override {
+        ++tones;
+        CSpectrumMachine::PlayTone(frequencyHz, durationMs);
+    }
+    int tones = 0;
+};
+
 // BASIC's BEEP typed at the 48K prompt; the sound of the following three seconds.
 class BeepTest : public MachineTest {
-protected:
+public:
     void SetUp() override {
+        machine.reset();
+        auto counting = std::make_unique<ToneCountingMachine>(owner);
+        counter = counting.get();
+        machine = std::move(counting);
         machine->LoadRoms(false, WidePath(KROVEL_ROM_DIR));
         ASSERT_TRUE(owner.messages.empty()) << "ROM images missing in " KROVEL_ROM_DIR;
         machine->ClearMemoryAndReset();
@@ -137,38 +153,37 @@ protected:
             WithoutMean(std::vector<double>(left.begin() + long(first), left.begin() + long(first + 40 * 882)));
         frequency = StrongestFrequency(tone, 0, tone.size(), near * 0.9, near * 1.1, 0.05);
     }
+    ToneCountingMachine* counter = nullptr;
 };
 
-// Pitch 0 is middle C, 9 semitones above it the A of 440 Hz.
-struct BeepCase {
-    char pitch;
-    double hz;
-};
-const BeepCase kBeeps[] = {{'0', 261.63}, {'9', 440.0}};
-
-TEST_F(BeepTest, beep_by_the_roms_routine_plays_its_pitch_for_a_second) {
-    for (const BeepCase& c : kBeeps) {
+// Pitch 0 is middle C, 9 semitones above it the A of 440 Hz: each within 0.5 %, for a second.
+void ExpectBeeps(BeepTest& test) {
+    struct Case {
+        char pitch;
+        double hz;
+    } const cases[] = {{'0', 261.63}, {'9', 440.0}};
+    for (const Case& c : cases) {
         double frequency = 0;
         int frames = 0;
-        Measure(c.pitch, c.hz, frequency, frames);
+        test.Measure(c.pitch, c.hz, frequency, frames);
         EXPECT_NEAR(frequency, c.hz, c.hz * 0.005) << c.pitch;
         EXPECT_NEAR(frames, 50, 2) << c.pitch;
-        Frames(20);
+        test.Frames(20);
     }
 }
 
-TEST_F(BeepTest, beep_by_the_tone_trap_returns_at_once_and_plays_it_whole) {
-    // The trap in place of the routine's first instruction.
+TEST_F(BeepTest, beep_by_the_roms_routine_plays_its_pitch_for_a_second) {
+    ExpectBeeps(*this);
+    EXPECT_EQ(counter->tones, 0);
+}
+
+TEST_F(BeepTest, beep_by_the_tone_trap_plays_the_tone_it_skips_whole) {
+    // The trap in place of the routine's first instruction: the routine does not run, the trap
+    // charges its time at once and the sound plays it out.
     machine->basicRom[0x03B5] = 0xED;
     machine->basicRom[0x03B6] = 0xFF;
-    for (const BeepCase& c : kBeeps) {
-        double frequency = 0;
-        int frames = 0;
-        Measure(c.pitch, c.hz, frequency, frames);
-        EXPECT_NEAR(frequency, c.hz, c.hz * 0.005) << c.pitch;
-        EXPECT_NEAR(frames, 50, 2) << c.pitch;
-        Frames(20);
-    }
+    ExpectBeeps(*this);
+    EXPECT_EQ(counter->tones, 2);
 }
 
 }  // namespace
