@@ -64,7 +64,8 @@ void BM_SoundFrame(benchmark::State& state) {
 }
 
 void BM_MachineFrames128K(benchmark::State& state) {
-    const bool soundOn = state.range(0) != 0;
+    const int tune = int(state.range(0));  // 0: sound off; 1, 2: sound on, StartAyTune's kinds
+    const bool soundOn = tune != 0;
     NullWaveDevice device;
     PlainMachineOwner owner(nullptr, &device);
     auto machine = std::make_unique<CSpectrumMachine>(owner);
@@ -76,7 +77,7 @@ void BM_MachineFrames128K(benchmark::State& state) {
     if (soundOn) machine->soundEnabled = machine->OpenSound(0);
     machine->ClearMemoryAndReset();
     for (int i = 0; i < 200; ++i) machine->RunFrame();  // to the menu
-    if (soundOn) StartAyTune(machine->beeper.ay, 2);
+    if (soundOn) StartAyTune(machine->beeper.ay, tune);
     for (auto _ : state) machine->RunFrame();
     state.SetItemsProcessed(state.iterations());
 }
@@ -90,7 +91,7 @@ BENCHMARK(BM_SoundFrame)
     ->Args({0, 2})
     ->Args({100, 1})
     ->Args({400, 2});
-BENCHMARK(BM_MachineFrames128K)->ArgName("sound")->Arg(0)->Arg(1);
+BENCHMARK(BM_MachineFrames128K)->ArgName("tune")->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace
 }  // namespace krovel

@@ -75,22 +75,26 @@ int BeeperFilter::EndFrame(int64_t frameU, int32_t* out) {
     RunToneTo(frameU);
     const int64_t rel = frameU - firstU;
     int n = int(std::min<int64_t>(rel / cpuHz, int64_t(delta.size()) - 2));
+    int32_t* d = delta.data();
     if (out) {
+        // The running sum, clearing the buffer on the way.
         int32_t sum = running;
         for (int i = 0; i < n; ++i) {
-            sum += delta[size_t(i)];
+            sum += d[i];
+            d[i] = 0;
             out[i] = sum;
         }
         running = sum;
     } else {
         // Muted: the samples are not wanted, only where the level has got to.
-        running = level - delta[size_t(n)] - delta[size_t(n) + 1];
+        running = level - d[n] - d[n + 1];
+        std::fill(d, d + n, 0);
     }
     // The sample across the end (and the one after it) become the next frame's first two.
-    const int32_t carry0 = delta[size_t(n)], carry1 = delta[size_t(n) + 1];
-    std::fill(delta.begin(), delta.begin() + n + 2, 0);
-    delta[0] = carry0;
-    delta[1] = carry1;
+    const int32_t carry0 = d[n], carry1 = d[n + 1];
+    d[n] = d[n + 1] = 0;
+    d[0] = carry0;
+    d[1] = carry1;
     firstU += int64_t(n) * cpuHz - frameU;
     toneNext -= frameU;
     return n;

@@ -91,11 +91,20 @@ void BeeperSound::RenderAyTo(int sample) {
     }
     const int n = sample - ayDone;
     if (!ayPresent || ay.Silent()) {
-        std::fill_n(chA.data() + ayDone, n, 0);
-        std::fill_n(chB.data() + ayDone, n, 0);
-        std::fill_n(chC.data() + ayDone, n, 0);
+        if (ayHeard) {
+            std::fill_n(chA.data() + ayDone, n, 0);
+            std::fill_n(chB.data() + ayDone, n, 0);
+            std::fill_n(chC.data() + ayDone, n, 0);
+        }
         ay.Skip(n);
     } else {
+        if (!ayHeard) {
+            // The chip's first sound in this frame: the samples before it are silent.
+            std::fill_n(chA.data(), ayDone, 0);
+            std::fill_n(chB.data(), ayDone, 0);
+            std::fill_n(chC.data(), ayDone, 0);
+            ayHeard = true;
+        }
         ay.Render(chA.data() + ayDone, chB.data() + ayDone, chC.data() + ayDone, n);
     }
     ayDone = sample;
@@ -121,7 +130,7 @@ void BeeperSound::Mix(int n) {
         std::swap(m, c);  // B goes right, C to the centre
     }
     int16_t* out = stereoOut.data();
-    if (!ayPresent) {
+    if (!ayHeard) {
         for (int i = 0; i < n; ++i) {
             out[2 * i] = out[2 * i + 1] = int16_t(b[i]);
         }
@@ -152,6 +161,7 @@ void BeeperSound::FlushFrame(int32_t length, int32_t hz) {
         ayFirstU += int64_t(n) * cpuHz - endU;
     }
     ayDone = 0;
+    ayHeard = false;
     // The next frame's length and clock (they change with the model and the timing option).
     if (length > 0 && hz > 0 && (length != frameLength || hz != cpuHz)) {
         if (hz != cpuHz) {

@@ -79,6 +79,7 @@ private:
     int32_t cpuHz = kDefaultCpuHz;
     int64_t ayFirstU = 0;  // scaled start of the frame's first sample (at or before the frame start)
     int ayDone = 0;      // samples of the frame the chip has rendered
+    bool ayHeard = false;  // the chip has rendered sound in this frame (else its buffers are stale)
     std::vector<int32_t> beep, chA, chB, chC;
     std::vector<int16_t> stereoOut;
 };
