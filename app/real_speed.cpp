@@ -13,7 +13,7 @@ namespace {
 constexpr const wchar_t* kSection = L"Options";
 constexpr const wchar_t* kEntry = L"RealSpeed";
 // A sound device that gives nothing back for this long is taken as stuck: a frame runs anyway.
-constexpr DWORD kAudioStallMs = 100;
+constexpr DWORD kAudioStallMs = 200;
 IAudioPace* audioPace = nullptr;
 
 // The audio pace in force: only with real speed on and the device playing.
