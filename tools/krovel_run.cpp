@@ -1,7 +1,7 @@
 // krovel-run: the emulator without windows. Opens a file as the emulator would (or none: the ROM's
 // start screen), runs a number of frames while typing, pressing keys through the same key
 // translation as the application and moving a Kempston joystick, takes screenshots during the run
-// if asked, then writes a PNG of the screen, optionally a WAV of the beeper, an SNA snapshot (the
+// if asked, then writes a PNG of the screen, optionally a WAV of the sound, an SNA snapshot (the
 // 128K file on the 128K model) and the screen's text, and prints the emulated speed of each phase.
 // Exit code 0 on success, 2 on any failure (a bad path or a wrong command line included), with a
 // message.
@@ -29,7 +29,7 @@ using namespace krovel::tools;
 
 namespace {
 
-constexpr int kSampleRate = 8000;
+constexpr int kSampleRate = kSoundRate;
 constexpr double kRealFramesPerSecond = 50.0;
 
 std::string ProgramFolder() {
@@ -125,7 +125,7 @@ int Run(int argc, char** argv) {
     app.add_option("--screenshot-at", shotSpecs, "FRAME:FILE - PNG of the screen after FRAME frames of the run");
     app.add_option("--screenshots-every", everySpecs, "N:DIR - PNG of the screen every N frames, DIR/frame-NNNNNNNN.png");
     app.add_option("-o,--screenshot", screenshot, "PNG file for the screen at the end")->capture_default_str();
-    app.add_option("-w,--wav", wav, "WAV file for the beeper output (8000 Hz, 8-bit mono)");
+    app.add_option("-w,--wav", wav, "WAV file of the sound (44100 Hz, 16-bit stereo), every frame");
     app.add_option("-s,--sna", sna, "SNA snapshot of the machine at the end");
     app.add_flag("--screen-text", screenText, "print the screen's characters at the end (? for a cell that is none)");
     try {
@@ -254,10 +254,12 @@ int Run(int argc, char** argv) {
     if (!WriteScreenshot(machine, screenshot, error)) return Fail(error);
     std::printf("screenshot: %s\n", screenshot.c_str());
     if (!wav.empty()) {
-        if (machine.beeper.Position() != 0) machine.FlushFrame();
+        // The last frame has run but its end comes with the next one: its sound is taken now.
+        if (machine.cycleCounter >= 0) machine.FlushFrame();
+        machine.beeper.FlushPartial();
         while (wave.TakeDone()) machine.BufferDone();
         if (!WriteWav(wav, wave.written, kSampleRate, error)) return Fail(error);
-        std::printf("sound: %s (%zu samples)\n", wav.c_str(), wave.written.size());
+        std::printf("sound: %s (%zu samples)\n", wav.c_str(), wave.written.size() / kSoundBytesPerFrame);
     }
     if (!sna.empty()) {
         if (!machine.WriteSna(WidePath(sna))) return Fail("Could not create snapshot: " + sna);
