@@ -150,7 +150,7 @@ TEST(krovel_run, tape_program_output_is_on_the_screenshot) {
     EXPECT_EQ(sound[24] | (sound[25] << 8), 44100);            // sample rate
     EXPECT_EQ(sound[34], 16);                                  // bits per sample
     // Every frame's 20 ms is in it, silent or not: 882 samples of 4 bytes a frame.
-    const size_t frames = std::stoul(out.substr(out.find("krovel-run: ") + 12));
+    const size_t frames = static_cast<size_t>(SpeedFrames(out, ""));  // the total of every phase
     const size_t dataBytes = sound[40] | (sound[41] << 8) | (sound[42] << 16) | (size_t(sound[43]) << 24);
     EXPECT_EQ(std::string(sound.begin() + 36, sound.begin() + 40), "data");
     EXPECT_EQ(dataBytes, frames * 882 * 4);
