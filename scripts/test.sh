@@ -25,15 +25,11 @@ cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"
 
-if [ -f fuzz/CMakeLists.txt ]; then
-  step "fuzzing (bounded runs)"
-  bash scripts/fuzz.sh
-fi
+step "fuzzing (bounded runs)"
+bash scripts/fuzz.sh
 
-if [ -f platform/CMakeLists.txt ] && [ -f scripts/test-windows.sh ]; then
-  step "Windows build and tests under Wine"
-  bash scripts/test-windows.sh
-fi
+step "Windows build and tests under Wine"
+bash scripts/test-windows.sh
 
 echo
 echo "all tests passed"
