@@ -7,7 +7,8 @@
 
 namespace {
 
-// A text longer than this in the record is registry junk; it is cut rather than allocated.
+// A text longer than this in the record is registry junk: the value is read whole, but the text kept
+// is cut to this many characters.
 constexpr DWORD kMaxTextChars = 32768;
 
 // The whole data of value `name`, or false when it cannot be read.

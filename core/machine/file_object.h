@@ -1,5 +1,5 @@
-// The file object through which the core reads and writes files. The native tools and tests use
-// the standard-library implementation (std_file_system.h); the Windows program an adapter of its own.
+// The file object through which the core reads and writes files. The native tools and tests and the
+// Windows program alike use the standard-library implementation (std_file_system.h).
 // File errors never throw: a failed read is a short read, a failed write or close returns false.
 #pragma once
 

@@ -32,7 +32,6 @@ public:
     uint8_t hasSnapshot = 0;  // nonzero: the run starts from snapshotPath
     std::wstring snapshotPath;
 
-    uint32_t ReadCounter() const { return readCounter; }
     uint64_t EntriesLeft() const { return entriesLeft; }
 
     static constexpr size_t kPieceSize = 64 * 1024;  // bytes of entries held at a time

@@ -1,4 +1,4 @@
-// The commands built so far, routed as the menu and buttons send them: Pause (the view) with its
+// Frame and view commands routed as the menu and buttons send them: Pause (the view) with its
 // check mark and the character key that ends it, Faster and Slower (the screen window) along their
 // table.
 #include <gtest/gtest.h>
