@@ -134,7 +134,7 @@ void CAboutDialog::CreateButton(int shift)
         !made->Create(L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, place, this, IDC_ABOUT_BUTTON)) {
         delete made;
         if (CSpectrumApp* app = GetSpectrumApp()) {
-            app->ReportCheckpoint(3003);
+            app->ReportCheckpoint(kCheckpointAboutButton);
         }
         AfxThrowMemoryException();
     }

@@ -3,6 +3,7 @@
 #include "app/app_container.h"
 
 #include "app/applicationwide_model.h"
+#include "app/file_error_strings.h"
 #include "app/key_strip.h"
 #include "app/peripheral.h"
 #include "app/real_speed.h"
@@ -53,10 +54,10 @@ void CAppContainer::CreateContainedWindows(CFrameWnd* /*frame*/)
     auto* screen = new CPeripheral;
     const CRect area = GetLayoutRect();
     const LPCWSTR windowClass = AfxRegisterWndClass(CS_DBLCLKS, nullptr, nullptr, nullptr);
-    if (!screen->Create(windowClass, L"", 0x56000000, area, this, 0)) {
+    if (!screen->Create(windowClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, area, this, 0)) {
         // A window that failed its creation has already been taken apart with its object.
         if (CSpectrumApp* app = GetSpectrumApp()) {
-            app->ReportCheckpoint(3014);
+            app->ReportCheckpoint(kCheckpointScreenWindow);
         }
         AfxThrowMemoryException();
     }
@@ -375,10 +376,10 @@ void CAppContainer::ShowStatusText(const std::wstring& text)
     }
 }
 
-void CAppContainer::ShowErrorBox(int stringId, const std::wstring& /*text*/)
+void CAppContainer::ShowErrorBox(krovel::FileError error)
 {
     if (TApplicationwideModel* model = Model()) {
-        model->ShowErrorMessage(static_cast<UINT>(stringId));
+        model->ShowErrorMessage(krovel::app::ErrorStringOf(error));
     }
 }
 

@@ -25,7 +25,7 @@ namespace krovel::app {
 
 namespace {
 
-constexpr DWORD kOpenFlags = 0x1804;  // existing files and paths only, no read-only box
+constexpr DWORD kOpenFlags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
 constexpr const wchar_t* kDocumentsFolder = L"\\My Documents";
 constexpr const wchar_t* kSnapshotFilter = L"Snapshot Files (*.sna)|*.sna|All Files|*.*||";
 

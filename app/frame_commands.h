@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "app/resource.h"
 #include "platform/classlib/classlib.h"
 
 class CAppContainer;
@@ -19,22 +20,22 @@ namespace krovel::app {
 extern INT_PTR (*runFileDialog)(CFileDialog& dialog);
 
 // ---- The commands ----
-// 57600: the file dialog, the machine selection for snapshots and tapes, then the file opened
+// ID_OPEN_FILE: the file dialog, the machine selection for snapshots and tapes, then the file opened
 // and remembered as the current file. Without an active document: the library's own Open.
 void OpenCommand();
 // Open's work once a file is chosen (also for dropped, handed-over and recent files): the machine
 // selection, the file opened, and, when it could be used and its path has a folder, the current
 // file remembered. False when the file could not be used.
 bool OpenChosenFile(const std::wstring& path);
-// 57664: the About box, the emulation left paused.
+// ID_ABOUT: the About box, the emulation left paused.
 void AboutCommand();
-// 32023: a snapshot saved under a name the user picks.
+// ID_FILE_SAVE_SNAPSHOT: a snapshot saved under a name the user picks.
 void SaveSnapshot(CAppContainer& view);
-// 32021: the Poke dialog and the byte written.
+// ID_SPECTRUM_POKE: the Poke dialog and the byte written.
 void PokeCommand(CAppContainer& view);
-// 32022: the current model's ROMs, memory cleared, reset, running; no current file any more.
+// ID_SPECTRUM_RESET: the current model's ROMs, memory cleared, reset, running; no current file any more.
 void ResetCommand(CAppContainer& view);
-// 32024: the Properties sheet and, on OK, its values applied.
+// ID_SPECTRUM_PROPERTIES: the Properties sheet and, on OK, its values applied.
 void ShowProperties(CAppContainer& view);
 
 // The path Save writes for a chosen path: ".SNA" appended when the name has no extension.
@@ -54,10 +55,10 @@ void OnPropertiesCommand();
 // Entries for the main frame's message table (between BEGIN_MESSAGE_MAP and END_MESSAGE_MAP).
 #define KROVEL_FRAME_COMMAND_(id, fn) \
     {WM_COMMAND, 0, (id), (id), nullptr, +[](CCmdTarget*, WPARAM, LPARAM) -> LRESULT { fn(); return 0; }},
-#define KROVEL_FRAME_COMMANDS()                                   \
-    KROVEL_FRAME_COMMAND_(57600, ::krovel::app::OpenCommand)      \
-    KROVEL_FRAME_COMMAND_(57664, ::krovel::app::AboutCommand)     \
-    KROVEL_FRAME_COMMAND_(32023, ::krovel::app::OnSaveCommand)    \
-    KROVEL_FRAME_COMMAND_(32021, ::krovel::app::OnPokeCommand)    \
-    KROVEL_FRAME_COMMAND_(32022, ::krovel::app::OnResetCommand)   \
-    KROVEL_FRAME_COMMAND_(32024, ::krovel::app::OnPropertiesCommand)
+#define KROVEL_FRAME_COMMANDS()                                                \
+    KROVEL_FRAME_COMMAND_(ID_OPEN_FILE, ::krovel::app::OpenCommand)            \
+    KROVEL_FRAME_COMMAND_(ID_ABOUT, ::krovel::app::AboutCommand)               \
+    KROVEL_FRAME_COMMAND_(ID_FILE_SAVE_SNAPSHOT, ::krovel::app::OnSaveCommand) \
+    KROVEL_FRAME_COMMAND_(ID_SPECTRUM_POKE, ::krovel::app::OnPokeCommand)      \
+    KROVEL_FRAME_COMMAND_(ID_SPECTRUM_RESET, ::krovel::app::OnResetCommand)    \
+    KROVEL_FRAME_COMMAND_(ID_SPECTRUM_PROPERTIES, ::krovel::app::OnPropertiesCommand)

@@ -1,16 +1,15 @@
 // Resource identifiers of the emulator program (menu, strings, bitmaps, dialogs, controls).
 #pragma once
 
-// The single-document template: menu, icon and button bitmap share this number.
-#define IDR_MAINFRAME 100
+// The identifiers the framework uses as well: the main menu, the band bitmaps, the button band's
+// commands and tooltips, the class library's standard commands.
+#include "framework/resource_ids.h"
 
 // The desktop layout's menu (every command) and its keyboard shortcuts.
 #define IDR_DESKTOP_MENU 101
 #define IDR_DESKTOP_KEYS 101
 
 // Bitmaps.
-#define IDB_BUTTONS 100       // button band, 7 images of 16 x 16
-#define IDB_BANDS 124         // band images, 13 pixels wide
 #define IDB_SPLASH 133        // start-up picture
 
 // Dialogs and their controls.
@@ -22,15 +21,9 @@
 #define IDC_KEY_STRIP 1235
 
 // Commands of the emulator.
-#define ID_SPECTRUM_FASTER 32018
-#define ID_SPECTRUM_SLOWER 32019
-#define ID_SPECTRUM_PAUSE 32020
 #define ID_SPECTRUM_POKE 32021
 #define ID_SPECTRUM_RESET 32022
 #define ID_FILE_SAVE_SNAPSHOT 32023
-#define ID_SPECTRUM_PROPERTIES 32024
-#define ID_PAN_LEFT 32030
-#define ID_PAN_RIGHT 32031
 #define ID_LAYOUT_SINGLE 32001
 #define ID_LAYOUT_SINGLE_ALT 32016
 #define ID_TAPE_BROWSER 32040      // the "Tape" dialog
@@ -40,17 +33,7 @@
 #define ID_FILE_MRU_LAST 32057
 #define ID_FILE_MRU_NONE 32058     // the greyed entry of an empty list
 
-// Standard commands of the class library.
-#define ID_OPEN_FILE 57600
-#define ID_ABOUT 57664
-#define ID_CLOSE_APP 57665
-
 // Strings.
-#define IDS_PROPERTIES 61204
-#define IDS_LOAD_GAME 61205
-#define IDS_SLOWER 61206
-#define IDS_PAUSE_CONTINUE 61207
-#define IDS_FASTER 61208
 #define IDS_OPEN_FILTER 61209
 #define IDS_TAPE_ERROR 61210
 #define IDS_RECORDING_ERROR 61211

@@ -40,20 +40,22 @@ struct ToolButton {
 constexpr int kSeparator = -1;
 constexpr ToolButton kToolButtons[] = {
     {kSeparator, 0, 0},
-    {0, 57600, 61205},  // open file: "Load game"
-    {1, 32024, 61204},  // properties: "Properties"
+    {0, ID_OPEN_FILE, IDS_LOAD_GAME},
+    {1, ID_SPECTRUM_PROPERTIES, IDS_PROPERTIES},
     {kSeparator, 0, 0},
-    {2, 32019, 61206},  // slower: "Slower"
-    {3, 32020, 61207},  // pause: "Pause/continue"
-    {4, 32018, 61208},  // faster: "Faster"
+    {2, ID_SPECTRUM_SLOWER, IDS_SLOWER},
+    {3, ID_SPECTRUM_PAUSE, IDS_PAUSE_CONTINUE},
+    {4, ID_SPECTRUM_FASTER, IDS_FASTER},
     {kSeparator, 0, 0},
-    {5, 32030, 32030},  // pan left: "Pan left"
-    {6, 32031, 32031},  // pan right: "Pan right"
+    {5, ID_PAN_LEFT, ID_PAN_LEFT},  // the pan commands' tooltips have the commands' numbers
+    {6, ID_PAN_RIGHT, ID_PAN_RIGHT},
     {kSeparator, 0, 0},
 };
 constexpr int kToolButtonImages = 7;
 
-constexpr DWORD kBandsStyle = 0x3400;
+constexpr DWORD kBandsStyle = RBS_BANDBORDERS | RBS_REGISTERDROP | RBS_AUTOSIZE;
+static_assert(ID_OPEN_FILE == ID_FILE_OPEN && ID_ABOUT == ID_APP_ABOUT && ID_CLOSE_APP == ID_APP_EXIT,
+              "the shared identifiers are the class library's standard commands");
 constexpr int kBandImageWidth = 13;
 constexpr COLORREF kBandImageMask = RGB(192, 192, 192);
 constexpr int kTwoRowTop = 50;      // view top when the bands take two rows

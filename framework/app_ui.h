@@ -7,6 +7,8 @@
 
 #include <commctrl.h>
 
+#include "framework/checkpoints.h"
+#include "framework/resource_ids.h"
 #include "platform/classlib/win_app.h"
 #include "platform/classlib/frame_wnd.h"
 #include "platform/classlib/geometry.h"
@@ -26,17 +28,12 @@ inline constexpr LRESULT kInstanceAnswer = 0x4B72766C;
 inline constexpr UINT kBandsControlId = 14523;
 inline constexpr UINT kMenuBandId = 58376;
 inline constexpr UINT kButtonBandId = 58377;
-inline constexpr UINT kBandImagesBitmapId = 124;
-inline constexpr UINT kApplicationMenuId = 100;
+inline constexpr UINT kBandImagesBitmapId = IDB_BANDS;
+inline constexpr UINT kApplicationMenuId = IDR_MAINFRAME;
 
 // The layout record: version and the marker that says the band values are valid.
 inline constexpr DWORD kFrameRecordVersion = 100;
 inline constexpr DWORD kBandRestoreMarker = 19198282;
-
-// Failure codes handed to ReportCheckpoint.
-inline constexpr int kCheckpointBands = 1034;
-inline constexpr int kCheckpointTooltip = 1017;
-inline constexpr int kCheckpointRecreateView = 3002;
 
 class CAppUI : public CFrameWnd {
   DECLARE_DYNCREATE(CAppUI)

@@ -36,9 +36,9 @@ struct Mark {
   int checkpoint;  // reported when the edit cannot be made
 };
 constexpr Mark kMarks[] = {
-    {L"CFloatEdit", EditKind::Float, 3008},
-    {L"CIntegerEdit", EditKind::Integer, 3009},
-    {L"CCardinalEdit", EditKind::Cardinal, 3010},
+    {L"CFloatEdit", EditKind::Float, kCheckpointFloatEdit},
+    {L"CIntegerEdit", EditKind::Integer, kCheckpointIntegerEdit},
+    {L"CCardinalEdit", EditKind::Cardinal, kCheckpointCardinalEdit},
 };
 
 bool ClassIs(HWND wnd, const wchar_t* name) {

@@ -28,7 +28,10 @@ public:
         owner.keys.allowKempstonTab = owner.keys.allowKempstonEnter = owner.keys.allowKempstonSpace = false;
     }
     void ShowStatusText(const std::wstring& text) override { statusTexts.push_back(text); }
-    void ShowErrorBox(int, const std::wstring& text) override { errors.push_back(text); }
+    // The wording of the emulator's own boxes.
+    void ShowErrorBox(FileError error) override {
+        errors.push_back(error == FileError::Tape ? L"Could not load tape." : L"Could not load recording.");
+    }
     void RedrawKeyStrip() override {}
     void RecalcLayout() override {}
     void SetLastFolder(const std::wstring& folder) override { lastFolder = folder; }

@@ -28,7 +28,7 @@ bool OpenTapeFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wst
                   const std::wstring& name) {
     if (!machine.tapeReader) machine.tapeReader = std::make_unique<TapeReader>(machine);
     if (!machine.tapeReader->OpenTape(path)) {
-        view.ShowErrorBox(kTapeErrorString, kTapeErrorText);
+        view.ShowErrorBox(FileError::Tape);
         return false;
     }
     // LOAD "" is typed into whatever state the machine is in: no reset, no new ROMs.
@@ -59,7 +59,7 @@ bool OpenFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring
             opened = StartReplay(machine, view, path);
             if (!opened) {
                 machine.DiscardRecording();
-                view.ShowErrorBox(kRecordingErrorString, kRecordingErrorText);
+                view.ShowErrorBox(FileError::Recording);
             }
             break;
         case FileKind::Screen:

@@ -11,11 +11,11 @@ namespace krovel {
 
 class CSpectrumMachine;
 
-// String resources of the application's error boxes, with their texts.
-constexpr int kTapeErrorString = 61210;
-constexpr const wchar_t* kTapeErrorText = L"Could not load tape.";
-constexpr int kRecordingErrorString = 61211;
-constexpr const wchar_t* kRecordingErrorText = L"Could not load recording.";
+// A file that could not be opened, for the view's error box; the wording is the view's own.
+enum class FileError {
+    Tape,       // a tape that could not be read
+    Recording,  // a recording that could not be started
+};
 
 class IFileOpenView {
 public:
@@ -30,8 +30,8 @@ public:
     // Space type on the Spectrum keyboard.
     virtual void ClearKempstonFireKeys() = 0;
     virtual void ShowStatusText(const std::wstring& text) = 0;
-    // The application's error box with the stop icon for a string resource (text: its wording).
-    virtual void ShowErrorBox(int stringId, const std::wstring& text) = 0;
+    // The application's error box with the stop icon for a file that could not be opened.
+    virtual void ShowErrorBox(FileError error) = 0;
     // Redraws the on-screen key strip for the current settings, if there is one.
     virtual void RedrawKeyStrip() = 0;
     // The main frame lays out its bands and the view again.

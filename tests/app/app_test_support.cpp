@@ -7,12 +7,14 @@
 #include "app/app_container.h"
 #include "app/applicationwide_model.h"
 #include "app/peripheral.h"
+#include "app/resource.h"
 #include "app/spectrum_app.h"
 #include "app/this_application_ui.h"
 #include "core/machine/plain_machine_owner.h"
 #include "core/machine/spectrum_machine.h"
 #include "framework/app_model.h"
 #include "tests/platform/support/message_pump.h"
+#include "tests/platform/support/window_search.h"
 
 namespace krovel::apptest {
 
@@ -67,7 +69,7 @@ LRESULT CALLBACK AnswerBoxes(int code, WPARAM wParam, LPARAM lParam)
     if (code == HCBT_ACTIVATE && activeAnswerer) {
         HWND window = reinterpret_cast<HWND>(wParam);
         if (IsDialog(window)) {
-            if (GetDlgItem(window, 1032)) {
+            if (GetDlgItem(window, IDC_SPLASH_PICTURE)) {
                 ++activeAnswerer->splashes;
                 PostMessageW(window, WM_LBUTTONDOWN, 0, 0);
             } else {
@@ -346,59 +348,36 @@ struct WindowSearch {
     DWORD pid;
     const wchar_t* title;  // null: any
     int wantDialog;        // 1 dialog with the picture, 2 other dialog, 0 any window
-    HWND found;
 };
 
-BOOL CALLBACK MatchWindow(HWND window, LPARAM param)
+// Whether window is what the search looks for.
+bool Matches(const WindowSearch& search, HWND window)
 {
-    auto* search = reinterpret_cast<WindowSearch*>(param);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != search->pid || !IsWindowVisible(window)) {
-        return TRUE;
+    if (search.title && TextOf(window) != search.title) {
+        return false;
     }
-    if (search->title && TextOf(window) != search->title) {
-        return TRUE;
+    if (!search.wantDialog) {
+        return !IsDialog(window);
     }
-    if (search->wantDialog) {
-        if (!IsDialog(window)) {
-            return TRUE;
-        }
-        const bool picture = GetDlgItem(window, 1032) != nullptr;
-        if ((search->wantDialog == 1) != picture) {
-            return TRUE;
-        }
-    } else if (IsDialog(window)) {
-        return TRUE;
-    }
-    search->found = window;
-    return FALSE;
+    const bool picture = GetDlgItem(window, IDC_SPLASH_PICTURE) != nullptr;
+    return IsDialog(window) && (search.wantDialog == 1) == picture;
 }
 
 HWND WaitFor(WindowSearch search, DWORD timeoutMs)
 {
-    const ULONGLONG end = GetTickCount64() + timeoutMs;
-    do {
-        search.found = nullptr;
-        EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-        if (search.found) {
-            return search.found;
-        }
-        Sleep(50);
-    } while (GetTickCount64() < end);
-    return nullptr;
+    return testbench::WaitForWindowOf(search.pid, [&](HWND window) { return Matches(search, window); }, timeoutMs);
 }
 
 }  // namespace
 
 HWND ChildEmulator::WaitForWindow(const wchar_t* title, DWORD timeoutMs)
 {
-    return WaitFor({pid, title, 0, nullptr}, timeoutMs);
+    return WaitFor({pid, title, 0}, timeoutMs);
 }
 
 bool ChildEmulator::DismissSplash(DWORD timeoutMs)
 {
-    HWND splash = WaitFor({pid, nullptr, 1, nullptr}, timeoutMs);
+    HWND splash = WaitFor({pid, nullptr, 1}, timeoutMs);
     if (!splash) {
         return false;
     }
@@ -408,33 +387,13 @@ bool ChildEmulator::DismissSplash(DWORD timeoutMs)
 
 HWND ChildEmulator::WaitForBox(std::wstring& title, std::wstring& text, DWORD timeoutMs)
 {
-    HWND box = WaitFor({pid, nullptr, 2, nullptr}, timeoutMs);
+    HWND box = WaitFor({pid, nullptr, 2}, timeoutMs);
     if (box) {
         title = TextOf(box);
         HWND label = GetDlgItem(box, 0xFFFF);
         text = label ? TextOf(label) : L"";
     }
     return box;
-}
-
-HWND FindDescendant(HWND parent, int id)
-{
-    struct Search {
-        int id;
-        HWND found;
-    } search{id, nullptr};
-    EnumChildWindows(
-        parent,
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            if (GetDlgCtrlID(window) == s->id) {
-                s->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
 }
 
 void TypeKey(InProcessEmulator& emulator, UINT code, wchar_t ch)

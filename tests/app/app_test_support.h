@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/support/window_search.h"
+
 class CSpectrumApp;
 class CAppContainer;
 class CPeripheral;
@@ -108,6 +110,6 @@ void TypeKey(InProcessEmulator& emulator, UINT code, wchar_t ch = 0);
 bool CellShows(InProcessEmulator& emulator, int row, int column, char ch);
 
 // The child window with control identifier id below parent (any depth), or null.
-HWND FindDescendant(HWND parent, int id);
+using testbench::FindDescendant;
 
 }  // namespace krovel::apptest

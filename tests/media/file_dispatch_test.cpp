@@ -46,9 +46,7 @@ struct LogView : IFileOpenView {
     void LoadFileSettings(const std::wstring& n) override { log.push_back(L"load " + n); }
     void ClearKempstonFireKeys() override { log.push_back(L"fire keys off"); }
     void ShowStatusText(const std::wstring& t) override { log.push_back(L"status " + t); }
-    void ShowErrorBox(int id, const std::wstring& t) override {
-        log.push_back(L"error " + std::to_wstring(id) + L" " + t);
-    }
+    void ShowErrorBox(FileError e) override { log.push_back(e == FileError::Tape ? L"error tape" : L"error recording"); }
     void RedrawKeyStrip() override { log.push_back(L"strip"); }
     void RecalcLayout() override { log.push_back(L"layout"); }
     void SetLastFolder(const std::wstring& f) override { lastFolder = f; }
@@ -113,11 +111,11 @@ TEST(file_dispatch, tape_types_load_without_reset) {
 TEST(file_dispatch, failures_go_to_the_error_box) {
     DispatchMachine d;
     d.Open(L"missing.tap");
-    EXPECT_TRUE(d.view.Has(L"error 61210 Could not load tape."));
+    EXPECT_TRUE(d.view.Has(L"error tape"));
     EXPECT_FALSE(d.view.Has(L"name missing.tap"));
 
     d.Open(L"missing.zrc");
-    EXPECT_TRUE(d.view.Has(L"error 61211 Could not load recording."));
+    EXPECT_TRUE(d.view.Has(L"error recording"));
     EXPECT_TRUE(d.owner.messages.empty());
 }
 
@@ -127,7 +125,7 @@ TEST(file_dispatch, recording_naming_a_recording_is_refused) {
         d.fs.files[L"self.zrc"] = Recording(target, 1);
         d.fs.files[L"OTHER.Zrc"] = Recording(L"self.zrc", 1);
         d.Open(L"self.zrc");
-        EXPECT_TRUE(d.view.Has(L"error 61211 Could not load recording."));
+        EXPECT_TRUE(d.view.Has(L"error recording"));
         EXPECT_FALSE(d.machine.replay.IsRunning());
     }
 }
@@ -219,9 +217,9 @@ TEST(file_dispatch, folders_named_like_files_are_reported) {
     };
     const Case cases[] = {
         {"/pic.scr", L"Could not load file"},
-        {"/game.tap", L"error 61210 Could not load tape."},
+        {"/game.tap", L"error tape"},
         {"/game.sna", L"Could not load file"},
-        {"/run.zrc", L"error 61211 Could not load recording."},
+        {"/run.zrc", L"error recording"},
     };
     for (const Case& c : cases) {
         owner.messages.clear();

@@ -9,6 +9,7 @@
 
 #include "setup_fixture.h"
 #include "tests/platform/support/png_writer.h"
+#include "tests/platform/support/window_search.h"
 
 using namespace setup_test;
 
@@ -82,34 +83,11 @@ std::string TextOf(HWND hwnd)
   return text;
 }
 
-// The visible top-level windows of process `pid`.
-std::vector<HWND> WindowsOf(DWORD pid)
-{
-  struct Search {
-    DWORD pid;
-    std::vector<HWND> found;
-  } search{pid, {}};
-  EnumWindows(
-      [](HWND hwnd, LPARAM lParam) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lParam);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(hwnd, &owner);
-        if (owner == s->pid && IsWindowVisible(hwnd)) s->found.push_back(hwnd);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
+using krovel::testbench::VisibleWindowsOf;
 
 HWND WaitForWindow(DWORD pid, const std::function<bool(HWND)>& match, DWORD timeoutMs = 15000)
 {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    for (HWND hwnd : WindowsOf(pid))
-      if (match(hwnd)) return hwnd;
-    if (GetTickCount() - start > timeoutMs) return nullptr;
-    Sleep(50);
-  }
+  return krovel::testbench::WaitForWindowOf(pid, match, timeoutMs);
 }
 
 bool IsDialogTitled(HWND hwnd, const std::string& title) { return ClassOf(hwnd) == "#32770" && TextOf(hwnd) == title; }
@@ -123,25 +101,8 @@ std::string BoxText(HWND box)
   return text;
 }
 
-HWND FindDescendant(HWND parent, int id)
-{
-  struct Search {
-    int id;
-    HWND found;
-  } search{id, nullptr};
-  EnumChildWindows(
-      parent,
-      [](HWND hwnd, LPARAM lParam) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(lParam);
-        if (GetDlgCtrlID(hwnd) == s->id && IsWindowVisible(hwnd)) {
-          s->found = hwnd;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
+// The visible control with identifier id below parent.
+HWND FindDescendant(HWND parent, int id) { return krovel::testbench::FindDescendant(parent, id, true); }
 
 void PressButton(HWND dialog, int id)
 {
@@ -359,7 +320,7 @@ TEST_F(setup_program, splash_wizard_quit_question_install_finish_and_removal)
   HWND done = WaitForWindow(removal.dwProcessId, [](HWND hwnd) { return IsDialogTitled(hwnd, kBoxCaption); });
   ASSERT_NE(done, nullptr) << "no removal message";
   EXPECT_EQ(BoxText(done), "Veltrix Spectrum Emulator removed succesfully.");
-  EXPECT_EQ(WindowsOf(removal.dwProcessId).size(), 1u);
+  EXPECT_EQ(VisibleWindowsOf(removal.dwProcessId).size(), 1u);
   PressButton(done, IDOK);
   WaitForExit(removal);
   EXPECT_FALSE(Exists(target));

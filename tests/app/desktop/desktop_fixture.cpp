@@ -9,6 +9,7 @@
 #include "app/single_instance.h"
 #include "app/this_application_ui.h"
 #include "tests/platform/support/message_pump.h"
+#include "tests/platform/support/window_search.h"
 
 namespace krovel::desktoptest {
 
@@ -60,37 +61,10 @@ HWND DisplayOf(apptest::InProcessEmulator& emulator)
     return screen && screen->displayWindow ? screen->displayWindow->GetSafeHwnd() : nullptr;
 }
 
-namespace {
-struct MarkSearch {
-    DWORD pid;
-    HWND found;
-};
-
-BOOL CALLBACK FindMark(HWND window, LPARAM param)
-{
-    auto* search = reinterpret_cast<MarkSearch*>(param);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner == search->pid && IsWindowVisible(window) && GetPropW(window, krovel::app::kFrameMarkProperty)) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-}  // namespace
-
 HWND WaitForMarkedFrame(DWORD pid, DWORD timeoutMs)
 {
-    const ULONGLONG end = GetTickCount64() + timeoutMs;
-    do {
-        MarkSearch search{pid, nullptr};
-        EnumWindows(FindMark, reinterpret_cast<LPARAM>(&search));
-        if (search.found) {
-            return search.found;
-        }
-        Sleep(50);
-    } while (GetTickCount64() < end);
-    return nullptr;
+    return testbench::WaitForWindowOf(
+        pid, [](HWND window) { return GetPropW(window, krovel::app::kFrameMarkProperty) != nullptr; }, timeoutMs);
 }
 
 std::wstring WindowText(HWND window)
