@@ -20,6 +20,7 @@
 #include "core/machine/spectrum_machine.h"
 #include "framework/app_model.h"
 #include "framework/app_ui.h"
+#include "framework/frame_marks.h"
 
 namespace krovel::app {
 
@@ -137,7 +138,7 @@ void OpenCommand()
         return;
     }
     view->ForcePause();
-    frame->m_bMayRelease = FALSE;
+    const NoRelease noRelease(frame);
     const std::wstring filter = AfxLoadString(IDS_OPEN_FILTER);
     CFileDialog dialog(TRUE, nullptr, app->currentFolder.c_str(), kOpenFlags, filter.c_str(), app->m_pMainWnd);
     const std::wstring startFolder = view->lastFolder.empty() ? kDocumentsFolder : view->lastFolder;
@@ -150,7 +151,6 @@ void OpenCommand()
             OpenChosenFile(path);
         }
     }
-    frame->m_bMayRelease = TRUE;
 }
 
 // ---- Save ----
@@ -171,12 +171,10 @@ void SaveSnapshot(CAppContainer& view)
                        kSnapshotFilter, frame);
     const std::wstring folder = kDocumentsFolder;
     dialog.m_ofn.lpstrInitialDir = folder.c_str();
-    if (frame) {
-        frame->m_bMayRelease = FALSE;
-    }
-    const INT_PTR result = runFileDialog(dialog);
-    if (frame) {
-        frame->m_bMayRelease = TRUE;
+    INT_PTR result;
+    {
+        const NoRelease noRelease(frame);
+        result = runFileDialog(dialog);
     }
     if (result != IDOK || !view.machine) {
         return;
@@ -278,12 +276,8 @@ void ShowProperties(CAppContainer& view)
     sheet.AddPage(&cursor);
     sheet.AddPage(&keys);
 
-    CAppUI* frame = GetMainFrame();
-    if (frame) {
-        frame->m_bMayRelease = FALSE;
-    }
     bool reopen = false;
-    if (sheet.DoModal() == IDOK) {
+    if (const NoRelease noRelease(GetMainFrame()); sheet.DoModal() == IDOK) {
         PropertySettings chosen = current;
         chosen.sound = spectrum.sound;
         chosen.higher = spectrum.higher;
@@ -304,9 +298,6 @@ void ShowProperties(CAppContainer& view)
         }
         ViewPropertyTarget target(view);
         reopen = ApplyPropertySettings(*model, target, chosen);
-    }
-    if (frame) {
-        frame->m_bMayRelease = TRUE;
     }
     if (reopen && !view.lastPath.empty()) {
         view.OpenFile(view.lastPath);

@@ -6,6 +6,7 @@
 #include "app/peripheral.h"
 #include "app/resource.h"
 #include "framework/app_ui.h"
+#include "framework/gdi_objects.h"
 
 using namespace krovel::app;
 
@@ -74,8 +75,8 @@ int CKeyStrip::OnCreate(LPCREATESTRUCTW cs)
     FillRect(surface, &client, GetSysColorBrush(COLOR_BTNFACE));
     DrawSpeedKeys(owner && owner->Model() != nullptr);
 
-    HFONT font = CreateLabelFont();
-    HGDIOBJ oldFont = SelectObject(surface, font);
+    const OwnedGdiObject font(CreateLabelFont());
+    const SelectedGdiObject selectedFont(surface, font.get());
     const COLORREF oldText = SetTextColor(surface, RGB(255, 255, 255));
     const COLORREF oldBack = SetBkColor(surface, GetSysColor(COLOR_BTNFACE));
     const int oldMode = SetBkMode(surface, TRANSPARENT);
@@ -90,8 +91,6 @@ int CKeyStrip::OnCreate(LPCREATESTRUCTW cs)
     SetBkMode(surface, oldMode);
     SetBkColor(surface, oldBack);
     SetTextColor(surface, oldText);
-    SelectObject(surface, oldFont);
-    DeleteObject(font);
     return 0;
 }
 
@@ -114,27 +113,27 @@ void CKeyStrip::DrawSpeedKeys(BOOL withSettings)
     }
     static const uint16_t digits[10] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', '0'};
     const uint16_t* keys = withSettings ? SpeedKeys() : digits;
-    HFONT font = CreateLabelFont();
-    HGDIOBJ oldFont = SelectObject(surface, font);
-    const int oldMode = SetBkMode(surface, TRANSPARENT);
-    CDC dc;
-    dc.Attach(surface);
-    // Positions 1 to 9, then 0.
-    for (int n = 0; n < 10; ++n) {
-        const int k = (n + 1) % 10 == 0 ? 9 : n;
-        RECT r = SmallKey(k, PanelShift, keys).rect;
-        dc.Draw3dRect(&r, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
-        RECT inner = r;
-        InflateRect(&inner, 0, -1);
-        InflateRect(&inner, -1, -1);
-        FillRect(surface, &inner, GetSysColorBrush(COLOR_BTNFACE));
-        const wchar_t label[2] = {static_cast<wchar_t>(keys[k]), 0};
-        DrawEmbossed(r, label);
+    {  // the font is deselected and deleted before the strip is shown again
+        const OwnedGdiObject font(CreateLabelFont());
+        const SelectedGdiObject selectedFont(surface, font.get());
+        const int oldMode = SetBkMode(surface, TRANSPARENT);
+        CDC dc;
+        dc.Attach(surface);
+        // Positions 1 to 9, then 0.
+        for (int n = 0; n < 10; ++n) {
+            const int k = (n + 1) % 10 == 0 ? 9 : n;
+            RECT r = SmallKey(k, PanelShift, keys).rect;
+            dc.Draw3dRect(&r, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
+            RECT inner = r;
+            InflateRect(&inner, 0, -1);
+            InflateRect(&inner, -1, -1);
+            FillRect(surface, &inner, GetSysColorBrush(COLOR_BTNFACE));
+            const wchar_t label[2] = {static_cast<wchar_t>(keys[k]), 0};
+            DrawEmbossed(r, label);
+        }
+        dc.Detach();
+        SetBkMode(surface, oldMode);
     }
-    dc.Detach();
-    SetBkMode(surface, oldMode);
-    SelectObject(surface, oldFont);
-    DeleteObject(font);
     if (m_hWnd) {
         CWnd::Invalidate(FALSE);
     }

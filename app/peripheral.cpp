@@ -16,7 +16,9 @@
 #include "core/machine/spectrum_machine.h"
 #include "core/machine/std_file_system.h"
 #include "framework/app_ui.h"
+#include "framework/frame_marks.h"
 #include "framework/desktop_layout.h"
+#include "framework/gdi_objects.h"
 
 IMPLEMENT_DYNCREATE(CPeripheral, CContainedWindow)
 
@@ -289,8 +291,8 @@ void CPeripheral::DrawPausedPicture()
     logFont.lfHeight = 32;
     logFont.lfWidth = 0;
     logFont.lfWeight = FW_BOLD;
-    HFONT font = CreateFontIndirectW(&logFont);
-    HGDIOBJ oldFont = SelectObject(dc, font);
+    const OwnedGdiObject font(CreateFontIndirectW(&logFont));
+    const SelectedGdiObject selectedFont(dc, font.get());
     int halfWidth = 40;
     int halfHeight = 15;
     if (framework::DesktopLayout()) {
@@ -321,8 +323,6 @@ void CPeripheral::DrawPausedPicture()
     DrawTextW(dc, L"Pause", -1, &text, format);
     SetBkMode(dc, oldMode);
     SetTextColor(dc, oldColour);
-    SelectObject(dc, oldFont);
-    DeleteObject(font);
     surface.Detach();
     // The renderer writes the bits directly: GDI must have finished drawing first.
     GdiFlush();
@@ -461,15 +461,8 @@ krovel::IDisplaySurface* CPeripheral::Display()
 void CPeripheral::ShowMessage(const std::wstring& title, const std::wstring& text)
 {
     // Marked as modal, so that a hibernation request cannot take the machine away under the box.
-    CAppUI* frame = GetMainFrame();
-    const BOOL wasModal = frame ? frame->m_bModalActive : FALSE;
-    if (frame) {
-        frame->m_bModalActive = TRUE;
-    }
+    const ModalMark modal;
     ::MessageBoxW(m_hWnd, text.c_str(), title.c_str(), MB_OK);
-    if (frame) {
-        frame->m_bModalActive = wasModal;
-    }
 }
 
 krovel::KeySettings& CPeripheral::Keys()

@@ -14,6 +14,7 @@
 #include "app/startup_file.h"
 #include "app/this_application_ui.h"
 #include "framework/app_ui.h"
+#include "framework/frame_marks.h"
 #include "framework/desktop_layout.h"
 
 namespace {
@@ -236,17 +237,9 @@ void CSpectrumApp::ReportCheckpoint(int code)
 
 int CSpectrumApp::DoMessageBox(const wchar_t* prompt, UINT type, UINT /*helpId*/)
 {
-    CAppUI* frame = GetMainFrame();
     // A box opened from a modal dialog must leave the dialog's mark set when it closes.
-    const BOOL wasModal = frame ? frame->m_bModalActive : FALSE;
-    if (frame) {
-        frame->m_bModalActive = TRUE;
-    }
-    const int result = MessageBoxW(AfxSafeHwnd(m_pMainWnd), prompt ? prompt : L"", krovel::app::kAppTitle, type);
-    if (frame) {
-        frame->m_bModalActive = wasModal;
-    }
-    return result;
+    const ModalMark modal;
+    return MessageBoxW(AfxSafeHwnd(m_pMainWnd), prompt ? prompt : L"", krovel::app::kAppTitle, type);
 }
 
 std::wstring InternalErrorText(const std::wstring& description, int checkpointCode)

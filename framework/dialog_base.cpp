@@ -5,6 +5,7 @@
 #include "framework/app_model.h"
 #include "framework/app_ui.h"
 #include "framework/desktop_layout.h"
+#include "framework/frame_marks.h"
 #include "platform/classlib/win_app.h"
 #include "platform/handheld/handheld.h"
 
@@ -22,12 +23,12 @@ CDialogBase::CDialogBase(UINT templateId, CWnd* parent) : CDialog(templateId, pa
 CDialogBase::~CDialogBase() = default;
 
 INT_PTR CDialogBase::DoModal() {
-  CAppUI* frame = GetMainFrame();
-  // A dialog opened from another modal box leaves the mark as it found it.
-  const BOOL wasModal = frame ? frame->m_bModalActive : FALSE;
-  if (frame) frame->m_bModalActive = TRUE;
-  INT_PTR result = CDialog::DoModal();
-  if (CAppUI* after = GetMainFrame()) after->m_bModalActive = wasModal;
+  INT_PTR result;
+  {
+    // A dialog opened from another modal box leaves the mark as it found it.
+    const ModalMark modal;
+    result = CDialog::DoModal();
+  }
   LowerInputPanel();
   return result;
 }
