@@ -63,7 +63,7 @@ void CAppContainer::CreateContainedWindows(CFrameWnd* /*frame*/)
     }
     screenWindow = screen;
     PlaceWindow(0, screen);
-    machine = new krovel::CSpectrumMachine(*screen);
+    machine = std::make_unique<krovel::CSpectrumMachine>(*screen);
 }
 
 void CAppContainer::OnInitialUpdate()
@@ -219,8 +219,7 @@ void CAppContainer::DeleteMachine()
         krovel::app::SetAudioPace(nullptr);
     }
     if (machine) {
-        delete machine;
-        machine = nullptr;
+        machine.reset();
         if (screenWindow) {
             screenWindow->machine = nullptr;
         }

@@ -27,7 +27,7 @@ public:
 
     // ---- Attributes ----
     CPeripheral* screenWindow = nullptr;
-    krovel::CSpectrumMachine* machine = nullptr;
+    std::unique_ptr<krovel::CSpectrumMachine> machine;
     std::wstring lastFolder;
     std::wstring lastPath;
     int frameTaskId = 0;

@@ -211,7 +211,7 @@ void PokeCommand(CAppContainer& view)
     if (!model) {
         return;
     }
-    RunPoke(*model, view.machine, AfxGetMainWnd());
+    RunPoke(*model, view.machine.get(), AfxGetMainWnd());
 }
 
 // ---- Reset ----

@@ -4,22 +4,14 @@
 
 namespace krovel::app {
 
-void IdleTaskTable::Clear()
+void IdleTaskTable::FreeAll()
 {
     count = 0;
     for (int i = 0; i < kCapacity; ++i) {
-        tasks[i] = nullptr;
+        tasks[i].reset();
         thresholds[i] = 0;
         ids[i] = 0;
     }
-}
-
-void IdleTaskTable::FreeAll()
-{
-    for (int i = 0; i < count; ++i) {
-        delete tasks[i];
-    }
-    Clear();
 }
 
 int IdleTaskTable::AddIdleTask(int threshold, int (*callback)(void*), void* argument)
@@ -34,7 +26,7 @@ int IdleTaskTable::AddIdleTask(int threshold, int (*callback)(void*), void* argu
         }
     }
     ++id;
-    tasks[count] = new IdleTask{callback, argument};
+    tasks[count] = std::make_unique<IdleTask>(IdleTask{callback, argument});
     thresholds[count] = threshold;
     ids[count] = id;
     ++count;
@@ -53,14 +45,13 @@ void IdleTaskTable::RemoveIdleTask(int id)
 
 void IdleTaskTable::RemoveAt(int index)
 {
-    delete tasks[index];
+    tasks[index].reset();
     for (int i = index; i + 1 < count; ++i) {
-        tasks[i] = tasks[i + 1];
+        tasks[i] = std::move(tasks[i + 1]);
         thresholds[i] = thresholds[i + 1];
         ids[i] = ids[i + 1];
     }
     --count;
-    tasks[count] = nullptr;
     thresholds[count] = 0;
     ids[count] = 0;
 }
@@ -78,7 +69,7 @@ int IdleTaskTable::RunIdleTasks(int level, int whenEmpty)
         }
         // Removed by identifier: the callback itself may have changed the table.
         const int id = ids[i];
-        if (Call(tasks[i]) == 0) {
+        if (Call(tasks[i].get()) == 0) {
             RemoveIdleTask(id);
             break;
         }
@@ -92,7 +83,7 @@ int IdleTaskTable::RunFirstTask()
         return 0;
     }
     const int id = ids[0];
-    const int result = Call(tasks[0]);
+    const int result = Call(tasks[0].get());
     if (result == 0) {
         RemoveIdleTask(id);
     }

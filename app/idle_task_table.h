@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace krovel::app {
 
@@ -16,14 +17,11 @@ class IdleTaskTable {
 public:
     static constexpr int kCapacity = 10;
 
-    IdleTaskTable() { Clear(); }
-    ~IdleTaskTable() { FreeAll(); }
+    IdleTaskTable() { FreeAll(); }
     IdleTaskTable(const IdleTaskTable&) = delete;
     IdleTaskTable& operator=(const IdleTaskTable&) = delete;
 
-    // Empties the table without freeing (start-up, before anything registered).
-    void Clear();
-    // Frees every record still registered (the application's exit).
+    // Frees every record still registered (start-up and the application's exit).
     void FreeAll();
 
     // Appends a task; returns its identifier (largest present + 1), or 0 when the table is full.
@@ -40,14 +38,14 @@ public:
     int Count() const { return count; }
     int IdAt(int index) const { return ids[index]; }
     int ThresholdAt(int index) const { return thresholds[index]; }
-    const IdleTask* TaskAt(int index) const { return tasks[index]; }
+    const IdleTask* TaskAt(int index) const { return tasks[index].get(); }
 
 private:
     void RemoveAt(int index);
     static int Call(const IdleTask* task);
 
     int32_t count;
-    IdleTask* tasks[kCapacity];
+    std::unique_ptr<IdleTask> tasks[kCapacity];
     int32_t thresholds[kCapacity];
     int32_t ids[kCapacity];
 };

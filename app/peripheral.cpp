@@ -77,13 +77,11 @@ void CPeripheral::DestroyDisplayWindows()
 {
     if (displayWindow) {
         displayWindow->DestroyWindow();
-        delete displayWindow;
-        displayWindow = nullptr;
+        displayWindow.reset();
     }
     if (keyStrip) {
         keyStrip->DestroyWindow();
-        delete keyStrip;
-        keyStrip = nullptr;
+        keyStrip.reset();
     }
 }
 
@@ -100,12 +98,11 @@ void CPeripheral::CreateDisplayWindows(int flags)
     GetClientRect(&client);
     const int x = (client.Width() - w) >> 1;  // rounded towards minus infinity
     displayOffset = x;
-    auto* display = new DisplayWindow;
+    auto display = std::make_unique<DisplayWindow>();
     if (!display->CreateDisplay(this, x, w, h)) {
-        delete display;
         AfxThrowMemoryException();
     }
-    displayWindow = display;
+    displayWindow = std::move(display);
     displayWindow->ShowWindow(SW_SHOW);
     displayWindow->UpdateWindow();
     CreateKeyStrip(client.left, client.top, client.right, client.bottom, h);
@@ -141,13 +138,12 @@ void CPeripheral::CreateDesktopDisplay(int flags)
     // The scaled picture always fits: nothing to pan.
     displayOffset = 0;
     const CRect area = DesktopPictureArea();
-    auto* display = new DisplayWindow;
+    auto display = std::make_unique<DisplayWindow>();
     display->borderColour = [this] { return machine ? machine->borderColour : 0; };
     if (!display->CreateScaledDisplay(this, area, w, h)) {
-        delete display;
         AfxThrowMemoryException();
     }
-    displayWindow = display;
+    displayWindow = std::move(display);
     displayWindow->ShowWindow(SW_SHOW);
     displayWindow->UpdateWindow();
     if (keyStripShown) {
@@ -171,8 +167,7 @@ void CPeripheral::LayoutDesktop(bool rebuildStrip)
     if (!keyStripShown) {
         if (keyStrip) {
             keyStrip->DestroyWindow();
-            delete keyStrip;
-            keyStrip = nullptr;
+            keyStrip.reset();
         }
     } else if (rebuildStrip || !keyStrip) {
         CreateKeyStrip(client.left, client.top, client.right, client.bottom, area.bottom);
@@ -207,21 +202,18 @@ void CPeripheral::CreateKeyStrip(int left, int /*top*/, int right, int /*bottom*
 {
     if (keyStrip) {
         keyStrip->DestroyWindow();
-        delete keyStrip;
-        keyStrip = nullptr;
+        keyStrip.reset();
     }
-    auto* strip = new CKeyStrip(this);
+    auto strip = std::make_unique<CKeyStrip>(this);
     const int x = ((right - left) - krovel::app::kKeyStripWidth) / 2;
     if (!strip->CreateStrip(this, x, screenHeight, krovel::app::kKeyStripBaseHeight - PanelShift)) {
-        delete strip;
         if (displayWindow) {
             displayWindow->DestroyWindow();
-            delete displayWindow;
-            displayWindow = nullptr;
+            displayWindow.reset();
         }
         AfxThrowMemoryException();
     }
-    keyStrip = strip;
+    keyStrip = std::move(strip);
     keyStrip->ShowWindow(SW_SHOW);
     keyStrip->UpdateWindow();
 }
@@ -455,7 +447,7 @@ void CPeripheral::OnUpdatePanRight(CCmdUI* ui)
 
 krovel::IDisplaySurface* CPeripheral::Display()
 {
-    return displayWindow;
+    return displayWindow.get();
 }
 
 void CPeripheral::ShowMessage(const std::wstring& title, const std::wstring& text)

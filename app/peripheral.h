@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "core/machine/machine_owner.h"
 #include "framework/contained_window.h"
@@ -25,8 +26,8 @@ public:
     ~CPeripheral() override;
 
     // ---- Attributes ----
-    DisplayWindow* displayWindow = nullptr;   // child control 1234
-    CKeyStrip* keyStrip = nullptr;            // child control 1235
+    std::unique_ptr<DisplayWindow> displayWindow;  // child control IDC_DISPLAY_WINDOW
+    std::unique_ptr<CKeyStrip> keyStrip;           // child control IDC_KEY_STRIP
     krovel::CSpectrumMachine* machine = nullptr;  // set by the machine's constructor
     uint32_t kempstonBits = 0;
     int32_t displayOffset = 0;                // x of the display window; negative when wider

@@ -74,10 +74,6 @@ int SanePanelShift(int value) { return value == 24 || value == -24 ? value : 0; 
 CAppUI::CAppUI() = default;
 
 CAppUI::~CAppUI() {
-  for (wchar_t*& text : m_tooltips) {
-    delete[] text;
-    text = nullptr;
-  }
   if (m_hImages) ImageList_Destroy(m_hImages);
   m_hImages = nullptr;
 }
@@ -217,11 +213,11 @@ int CAppUI::CreateToolButtons(UINT bitmapId) {
     if (count >= std::size(m_tooltips)) break;
     std::wstring text;
     AfxLoadString(b.tooltipId, text);
-    wchar_t* copy = new (std::nothrow) wchar_t[text.size() + 1];
+    std::unique_ptr<wchar_t[]> copy(new (std::nothrow) wchar_t[text.size() + 1]);
     if (!copy) Fail(kCheckpointTooltip);
-    wmemcpy(copy, text.c_str(), text.size() + 1);
-    delete[] m_tooltips[count];
-    m_tooltips[count++] = copy;
+    wmemcpy(copy.get(), text.c_str(), text.size() + 1);
+    m_tooltips[count] = copy.get();
+    m_tooltipTexts[count++] = std::move(copy);
   }
   ::SendMessageW(bar, TB_SETTOOLTIPS, count, reinterpret_cast<LPARAM>(m_tooltips));
   return 0;

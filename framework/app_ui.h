@@ -7,6 +7,8 @@
 
 #include <commctrl.h>
 
+#include <memory>
+
 #include "framework/checkpoints.h"
 #include "framework/resource_ids.h"
 #include "platform/classlib/win_app.h"
@@ -120,6 +122,7 @@ class CAppUI : public CFrameWnd {
   [[noreturn]] void Fail(int code);
 
   HIMAGELIST m_hImages = nullptr;
+  std::unique_ptr<wchar_t[]> m_tooltipTexts[7];  // owned; m_tooltips points at them for the bar
   wchar_t* m_tooltips[7] = {};
   HWND m_hBands = nullptr;
   int m_nBandAWidth = 17;

@@ -84,7 +84,7 @@ protected:
         ClearEmulatorRegistry();
         emulator = std::make_unique<InProcessEmulator>();
         ASSERT_TRUE(emulator->started);
-        machine = emulator->View()->machine;
+        machine = emulator->View()->machine.get();
         ASSERT_NE(machine, nullptr);
     }
     void TearDown() override { emulator.reset(); }

@@ -51,7 +51,7 @@ TEST(dialogs_end_to_end, open_pause_poke_stretch_save_and_reopen)
     InProcessEmulator emulator;
     ASSERT_TRUE(emulator.started);
     CThisApplicationUi* frame = emulator.Frame();
-    krovel::CSpectrumMachine* machine = emulator.View()->machine;
+    krovel::CSpectrumMachine* machine = emulator.View()->machine.get();
     // Room for a doubled picture, so that the Properties sheet offers both stretch choices.
     frame->SetWindowPos(nullptr, 0, 0, 700, 620, SWP_NOMOVE | SWP_NOZORDER);
     krovel::testbench::PumpPending();

@@ -43,7 +43,7 @@ TEST(poke_dialog, checks_address_then_value_and_pokes_on_enter)
     InProcessEmulator emulator;
     ASSERT_TRUE(emulator.started);
     TApplicationwideModel& model = *emulator.Model();
-    krovel::CSpectrumMachine* machine = emulator.View()->machine;
+    krovel::CSpectrumMachine* machine = emulator.View()->machine.get();
     EXPECT_EQ(model.pokeAddress, 65535);
 
     struct Seen {
@@ -96,7 +96,7 @@ TEST(poke_dialog, keeps_the_typed_address_after_a_failed_check_and_cancel)
     InProcessEmulator emulator;
     ASSERT_TRUE(emulator.started);
     TApplicationwideModel& model = *emulator.Model();
-    krovel::CSpectrumMachine* machine = emulator.View()->machine;
+    krovel::CSpectrumMachine* machine = emulator.View()->machine.get();
     const uint8_t before = machine->ReadByte(0x8000);
 
     DialogScript first;
@@ -129,7 +129,7 @@ TEST(poke_dialog, accepts_up_to_65535_and_255_only)
     InProcessEmulator emulator;
     ASSERT_TRUE(emulator.started);
     TApplicationwideModel& model = *emulator.Model();
-    krovel::CSpectrumMachine* machine = emulator.View()->machine;
+    krovel::CSpectrumMachine* machine = emulator.View()->machine.get();
     machine->WriteByte(65535, 0);
     bool addressRefused = false, valueRefused = false;
     DialogScript script;

@@ -205,7 +205,7 @@ protected:
         emulator = std::make_unique<InProcessEmulator>();
         ASSERT_TRUE(emulator->started);
         view = emulator->View();
-        machine = view->machine;
+        machine = view->machine.get();
     }
     std::unique_ptr<InProcessEmulator> emulator;
     CAppContainer* view = nullptr;

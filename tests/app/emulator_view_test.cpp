@@ -77,7 +77,7 @@ TEST(emulator_view, key_strip_taps_for_each_panel_shift)
     InProcessEmulator emulator;
     ASSERT_TRUE(emulator.started);
     CPeripheral* screen = emulator.Screen();
-    krovel::CSpectrumMachine* machine = emulator.View()->machine;
+    krovel::CSpectrumMachine* machine = emulator.View()->machine.get();
     ASSERT_NE(machine, nullptr);
     using namespace krovel::zxkey;
     const struct {

@@ -35,7 +35,7 @@ TEST(frame_commands, pause_command_and_a_character_key_that_ends_it)
     InProcessEmulator emulator;
     ASSERT_TRUE(emulator.started);
     CThisApplicationUi* frame = emulator.Frame();
-    krovel::CSpectrumMachine* machine = emulator.View()->machine;
+    krovel::CSpectrumMachine* machine = emulator.View()->machine.get();
     frame->SendMessage(WM_COMMAND, ID_SPECTRUM_PAUSE, 0);
     EXPECT_EQ(machine->paused, 1);
     // While paused a character key posts Pause again instead of reaching the Spectrum.
@@ -53,7 +53,7 @@ TEST(frame_commands, faster_and_slower_reach_the_screen_window)
     InProcessEmulator emulator;
     ASSERT_TRUE(emulator.started);
     CThisApplicationUi* frame = emulator.Frame();
-    krovel::CSpectrumMachine* machine = emulator.View()->machine;
+    krovel::CSpectrumMachine* machine = emulator.View()->machine.get();
     machine->framesPerRefresh = 9;
     frame->SendMessage(WM_COMMAND, ID_SPECTRUM_FASTER, 0);
     EXPECT_EQ(machine->framesPerRefresh, 12);

@@ -118,7 +118,7 @@ TEST(main_loop, emulator_runs_its_frames_from_the_loop_until_closed)
     krovel::apptest::ClearEmulatorRegistry();
     krovel::apptest::InProcessEmulator emulator;
     ASSERT_TRUE(emulator.started);
-    krovel::CSpectrumMachine* machine = emulator.View()->machine;
+    krovel::CSpectrumMachine* machine = emulator.View()->machine.get();
     static krovel::CSpectrumMachine* watched = nullptr;
     static int framesAtClose = 0;
     watched = machine;

@@ -121,7 +121,7 @@ TEST(desktop_commands, shortcuts_reach_their_commands)
     ASSERT_TRUE(emulator.started);
     CThisApplicationUi* frame = emulator.Frame();
     HWND screen = emulator.Screen()->GetSafeHwnd();
-    krovel::CSpectrumMachine* machine = emulator.View()->machine;
+    krovel::CSpectrumMachine* machine = emulator.View()->machine.get();
     auto press = [&](UINT message, WPARAM key) {
         MSG msg{screen, message, key, 1, 0, {}};
         if (!frame->PreTranslateMessage(&msg)) {

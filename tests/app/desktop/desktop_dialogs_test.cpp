@@ -75,7 +75,7 @@ TEST(desktop_dialogs, paused_notice_fits_its_text)
     emulator.RunFrames(2);
     emulator.Frame()->SendMessage(WM_COMMAND, ID_SPECTRUM_PAUSE, 0);
     krovel::testbench::PumpPending();
-    DisplayWindow* display = emulator.Screen()->displayWindow;
+    DisplayWindow* display = emulator.Screen()->displayWindow.get();
     ASSERT_NE(display, nullptr);
     // The text's own extent in the font the notice uses.
     HDC dc = display->Surface().Dc();

@@ -135,7 +135,7 @@ TEST(desktop_picture, with_real_speed_on_every_frame_is_drawn)
     InProcessEmulator emulator(L"\"" + StripedSnapshot(L"stripes.sna") + L"\"");
     ASSERT_TRUE(emulator.started);
     ASSERT_TRUE(SizeScreenWindow(emulator, 1000, 650));
-    krovel::CSpectrumMachine* machine = emulator.View()->machine;
+    krovel::CSpectrumMachine* machine = emulator.View()->machine.get();
     emulator.RunFrames(3);
     const bool wasOn = krovel::app::RealSpeed().Enabled();
     krovel::app::RealSpeed().SetEnabled(true);
