@@ -14,10 +14,7 @@ END_MESSAGE_MAP()
 
 CContainedWindow::CContainedWindow() = default;
 
-CContainedWindow::~CContainedWindow() {
-  delete m_pFont;
-  m_pFont = nullptr;
-}
+CContainedWindow::~CContainedWindow() = default;
 
 BOOL CContainedWindow::Create(LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect,
                               CWnd* parent, UINT id, CCreateContext* context) {
@@ -59,8 +56,7 @@ void CContainedWindow::Suspend(BOOL) {}
 BOOL CContainedWindow::HandleKey(BOOL, UINT, UINT, UINT) { return FALSE; }
 
 void CContainedWindow::SetFont(int size, const wchar_t* faceName) {
-  delete m_pFont;
-  m_pFont = new CFont;
+  m_pFont = std::make_unique<CFont>();
   m_pFont->CreatePointFont(size, faceName ? faceName : L"");
   SetZoomValue(size);
 }
@@ -81,8 +77,7 @@ void CContainedWindow::ApplyZoom() {
   LOGFONTW lf{};
   if (m_pFont && m_pFont->GetSafeHandle()) m_pFont->GetLogFont(&lf);
   lf.lfHeight = m_zoomer.GetCurrentValue();
-  delete m_pFont;
-  m_pFont = new CFont;
+  m_pFont = std::make_unique<CFont>();
   m_pFont->CreatePointFontIndirect(&lf);
 }
 

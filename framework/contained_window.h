@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <memory>
+
 #include "framework/zoomer.h"
 #include "platform/classlib/gdi.h"
 #include "platform/classlib/wnd.h"
@@ -48,7 +50,7 @@ class CContainedWindow : public CWnd {
   // ---- Attributes ---------------------------------------------------------------------------
   CZoomer& GetZoomer() { return m_zoomer; }
   const CZoomer& GetZoomer() const { return m_zoomer; }
-  CFont* GetCurrentFont() const { return m_pFont; }
+  CFont* GetCurrentFont() const { return m_pFont.get(); }
   CWindowContainer* GetContainer() const { return m_pContainer; }
   CFrameWnd* GetFrame() const { return m_pFrame; }
   CDocument* GetModel() const { return m_pModel; }
@@ -69,7 +71,7 @@ class CContainedWindow : public CWnd {
   CWindowContainer* m_pContainer = nullptr;
   CFrameWnd* m_pFrame = nullptr;
   CZoomer m_zoomer;
-  CFont* m_pFont = nullptr;
+  std::unique_ptr<CFont> m_pFont;
 
   DECLARE_MESSAGE_MAP()
 };

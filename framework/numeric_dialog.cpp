@@ -69,15 +69,15 @@ CNumericDialog::CNumericDialog(UINT dialogId, CWnd* parent, int captionId, void*
   lf.lfHeight = GetDeviceCaps(screen, LOGPIXELSY) * 10 / 72;
   ReleaseDC(nullptr, screen);
   lf.lfWeight = FW_NORMAL;
-  m_pFont = new CFont;
+  m_pFont = std::make_unique<CFont>();
   m_pFont->CreateFontIndirect(&lf);
 }
 
+// The edits go before the font they show.
 CNumericDialog::~CNumericDialog() {
-  for (int i = 0; i < m_nFloatEdits; ++i) delete m_pFloatEdits[i];
-  for (int i = 0; i < m_nIntegerEdits; ++i) delete m_pIntegerEdits[i];
-  for (int i = 0; i < m_nCardinalEdits; ++i) delete m_pCardinalEdits[i];
-  delete m_pFont;
+  for (auto& edit : m_pFloatEdits) edit.reset();
+  for (auto& edit : m_pIntegerEdits) edit.reset();
+  for (auto& edit : m_pCardinalEdits) edit.reset();
 }
 
 INT_PTR CNumericDialog::Run(UINT dialogId, CWnd* parent, int captionId, void* ownerData, void* data) {
@@ -133,23 +133,24 @@ void CNumericDialog::ConvertMarkedStatic(HWND control) {
   ScreenToClient(&rect);
   if (GetExStyle() & kMirroredLayout) std::swap(rect.left, rect.right);
 
-  CNumericEdit* edit = nullptr;
+  std::unique_ptr<CNumericEdit> edit;
   switch (mark->kind) {
-    case EditKind::Float: edit = new CFloatEdit; break;
-    case EditKind::Integer: edit = new CIntegerEdit; break;
-    case EditKind::Cardinal: edit = new CCardinalEdit; break;
+    case EditKind::Float: edit = std::make_unique<CFloatEdit>(); break;
+    case EditKind::Integer: edit = std::make_unique<CIntegerEdit>(); break;
+    case EditKind::Cardinal: edit = std::make_unique<CCardinalEdit>(); break;
   }
   if (!edit->CreateEx(WS_EX_CLIENTEDGE, L"EDIT", L"", kEditStyle, rect, this, static_cast<UINT>(id))) {
-    delete edit;
+    edit.reset();
     if (CAppUI* frame = GetMainFrame()) frame->ReportCheckpoint(mark->checkpoint);
     AfxThrowMemoryException();
   }
   edit->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(*m_pFont)), TRUE);
   edit->ShowWindow(SW_SHOW);
+  CNumericEdit* const made = edit.release();
   switch (mark->kind) {
-    case EditKind::Float: m_pFloatEdits[m_nFloatEdits++] = static_cast<CFloatEdit*>(edit); break;
-    case EditKind::Integer: m_pIntegerEdits[m_nIntegerEdits++] = static_cast<CIntegerEdit*>(edit); break;
-    case EditKind::Cardinal: m_pCardinalEdits[m_nCardinalEdits++] = static_cast<CCardinalEdit*>(edit); break;
+    case EditKind::Float: m_pFloatEdits[m_nFloatEdits++].reset(static_cast<CFloatEdit*>(made)); break;
+    case EditKind::Integer: m_pIntegerEdits[m_nIntegerEdits++].reset(static_cast<CIntegerEdit*>(made)); break;
+    case EditKind::Cardinal: m_pCardinalEdits[m_nCardinalEdits++].reset(static_cast<CCardinalEdit*>(made)); break;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "framework/dialog_base.h"
@@ -47,9 +48,9 @@ class CNumericDialog : public CDialogBase {
   int GetFloatEditCount() const { return m_nFloatEdits; }
   int GetIntegerEditCount() const { return m_nIntegerEdits; }
   int GetCardinalEditCount() const { return m_nCardinalEdits; }
-  CFloatEdit* GetFloatEdit(int i) const { return i >= 0 && i < m_nFloatEdits ? m_pFloatEdits[i] : nullptr; }
-  CIntegerEdit* GetIntegerEdit(int i) const { return i >= 0 && i < m_nIntegerEdits ? m_pIntegerEdits[i] : nullptr; }
-  CCardinalEdit* GetCardinalEdit(int i) const { return i >= 0 && i < m_nCardinalEdits ? m_pCardinalEdits[i] : nullptr; }
+  CFloatEdit* GetFloatEdit(int i) const { return i >= 0 && i < m_nFloatEdits ? m_pFloatEdits[i].get() : nullptr; }
+  CIntegerEdit* GetIntegerEdit(int i) const { return i >= 0 && i < m_nIntegerEdits ? m_pIntegerEdits[i].get() : nullptr; }
+  CCardinalEdit* GetCardinalEdit(int i) const { return i >= 0 && i < m_nCardinalEdits ? m_pCardinalEdits[i].get() : nullptr; }
   BOOL IsOwnTimerActive() const { return m_bOwnTimerActive; }
   void* GetOwnerData() const { return m_pOwnerData; }
 
@@ -71,13 +72,13 @@ class CNumericDialog : public CDialogBase {
   void* m_pData;
   UINT m_nDialogId;
   int m_nCaptionId;
-  CFloatEdit* m_pFloatEdits[kMaxEdits] = {};
-  CIntegerEdit* m_pIntegerEdits[kMaxEdits] = {};
-  CCardinalEdit* m_pCardinalEdits[kMaxEdits] = {};
+  std::unique_ptr<CFloatEdit> m_pFloatEdits[kMaxEdits];
+  std::unique_ptr<CIntegerEdit> m_pIntegerEdits[kMaxEdits];
+  std::unique_ptr<CCardinalEdit> m_pCardinalEdits[kMaxEdits];
   int m_nFloatEdits = 0;
   int m_nIntegerEdits = 0;
   int m_nCardinalEdits = 0;
-  CFont* m_pFont = nullptr;
+  std::unique_ptr<CFont> m_pFont;
   BOOL m_bOwnTimerActive = FALSE;
   UINT_PTR m_nOwnTimerId = 0;
 
