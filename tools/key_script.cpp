@@ -145,8 +145,8 @@ bool KeyScript::AddPress(const std::string& spec, std::string& error) {
         return false;
     } else if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
         key.code = name[0];
-    } else if (auto it = NamedKeys().find(name); it != NamedKeys().end()) {
-        key.code = it->second;
+    } else if (auto named = NamedKeys().find(name); named != NamedKeys().end()) {
+        key.code = named->second;
     } else {
         error = "unknown key '" + name + "'";
         return false;

@@ -13,8 +13,8 @@ namespace krovel::tools {
 
 class RunnerView final : public IFileOpenView {
 public:
-    RunnerView(PlainMachineOwner& owner, std::wstring programFolder)
-        : owner(owner), programFolder(std::move(programFolder)) {}
+    RunnerView(PlainMachineOwner& machineOwner, std::wstring folder)
+        : owner(machineOwner), programFolder(std::move(folder)) {}
 
     std::wstring CurrentFileName() override { return current; }
     void SetCurrentFileName(const std::wstring& name) override { current = name; }

@@ -63,8 +63,8 @@ void BeeperFilter::SetLevel(int64_t u, int32_t newLevel) {
     }
 }
 
-void BeeperFilter::ScheduleTone(int64_t firstU, int64_t halfU, int64_t count, int32_t step) {
-    toneNext = firstU;
+void BeeperFilter::ScheduleTone(int64_t startU, int64_t halfU, int64_t count, int32_t step) {
+    toneNext = startU;
     toneHalf = halfU > 0 ? halfU : 1;
     toneEdges = count > 0 ? count : 0;
     toneStep = step;

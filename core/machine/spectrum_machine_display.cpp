@@ -28,11 +28,11 @@ void CSpectrumMachine::FlashTick() {
 }
 
 void CSpectrumMachine::BuildDisplay() {
-    const int flags = owner.StretchFlags();
-    owner.CreateDisplayWindows(flags);
+    const int stretch = owner.StretchFlags();
+    owner.CreateDisplayWindows(stretch);
     MarkAllRowsDirty();
     owner.InvalidateWindow();
-    display.BuildLookup(flags);
+    display.BuildLookup(stretch);
     MarkAllRowsDirty();
 }
 

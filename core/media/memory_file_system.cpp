@@ -11,9 +11,9 @@ namespace {
 
 class MemoryFile final : public IFile {
 public:
-    MemoryFile(MemoryFileSystem& owner, std::wstring path, FileMode mode)
-        : fs(owner), path(std::move(path)), mode(mode) {
-        if (mode == FileMode::Read) data = fs.files[this->path];
+    MemoryFile(MemoryFileSystem& owner, std::wstring name, FileMode openMode)
+        : fs(owner), path(std::move(name)), mode(openMode) {
+        if (mode == FileMode::Read) data = fs.files[path];
     }
     ~MemoryFile() override { Close(); }
 

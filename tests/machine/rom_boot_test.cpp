@@ -135,7 +135,7 @@ TEST_P(RomBootTest, rom_boot_type_load_command_starts_the_tape_loader) {
 }
 
 INSTANTIATE_TEST_SUITE_P(models, RomBootTest, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "48K" : "128K"; });
+                         [](const auto& model) { return model.param ? "48K" : "128K"; });
 
 }  // namespace
 }  // namespace krovel::test
