@@ -30,7 +30,7 @@ inline uint32_t PackBytes(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3) {
 inline bool SameRow(const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, 32) == 0; }
 }  // namespace
 
-ScreenRenderer::ScreenRenderer() : pixelLookup(new uint32_t[2 * 65536]) {
+ScreenRenderer::ScreenRenderer() : pixelLookup(new uint32_t[2 * 65536]), lineSource(new uint8_t[kRows * 64]) {
     for (int i = 0; i < kPixelBytes; ++i) {
         rowOfOffset[i] = uint8_t(((i & 0xE0) >> 2) + ((i & 0x700) >> 8) + ((i & 0x1800) >> 5));
     }
@@ -76,6 +76,65 @@ void ScreenRenderer::BuildLookup(int stretchFlags, const ColourTable& colours) {
 
 void ScreenRenderer::MarkAllRowsDirty() { std::memset(rowClean, 0, sizeof rowClean); }
 
+bool ScreenRenderer::SurfaceFits(IDisplaySurface* surface) const {
+    return surface != nullptr && surface->Bits() != nullptr && surface->Width() >= BitmapWidth() &&
+           surface->Height() >= BitmapHeight() && surface->Stride() >= BitmapWidth() / 2;
+}
+
+void ScreenRenderer::UseSource(Source source) {
+    if (source != lastSource) {
+        lastSource = source;
+        MarkAllRowsDirty();
+    }
+}
+
+void ScreenRenderer::DrawRow(uint8_t* out, int stride, const uint8_t* pixels, const uint8_t* a,
+                             uint8_t attrMask) const {
+    const uint32_t* first = pixelLookup.get();
+    const uint32_t* second = first + 65536;
+    if (stretch & kStretchWider) {
+        for (int x = 0; x < 32; ++x) {
+            const int at = pixels[x] * 256 + (a[x] & attrMask);
+            Store32(out + 8 * x, first[at]);
+            Store32(out + 8 * x + 4, second[at]);
+        }
+    } else {
+        for (int x = 0; x < 32; ++x) {
+            Store32(out + 4 * x, first[pixels[x] * 256 + (a[x] & attrMask)]);
+        }
+    }
+    if (stretch & kStretchHigher) {
+        std::memcpy(out + stride, out, size_t(BitmapWidth() / 2));
+    }
+}
+
+int ScreenRenderer::RenderLines(const uint8_t* pixels, const uint8_t* attributes, IDisplaySurface* surface) {
+    if (!SurfaceFits(surface)) {
+        return 0;
+    }
+    UseSource(Source::Lines);
+    // In flash phase 1 FLASH cells are drawn as if the bit were clear.
+    const uint8_t attrMask = flashPhase == 1 ? 0x7F : 0xFF;
+    const int stride = surface->Stride();
+    const int rowStep = (stretch & kStretchHigher) ? 2 * stride : stride;
+    uint8_t* out = surface->Bits();
+    int drawn = 0;
+    for (int r = 0; r < kRows; ++r, out += rowStep) {
+        const uint8_t* p = pixels + r * 32;
+        const uint8_t* a = attributes + r * 32;
+        uint8_t* drawnFrom = lineSource.get() + r * 64;
+        if (rowClean[r] && SameRow(p, drawnFrom) && SameRow(a, drawnFrom + 32)) {
+            continue;
+        }
+        std::memcpy(drawnFrom, p, 32);
+        std::memcpy(drawnFrom + 32, a, 32);
+        DrawRow(out, stride, p, a, attrMask);
+        ++drawn;
+    }
+    std::memset(rowClean, 1, sizeof rowClean);
+    return drawn;
+}
+
 void ScreenRenderer::FlashTick(const uint8_t* bank) {
     flashPhase = 1 - flashPhase;
     const uint8_t* attrs = bank + kPixelBytes;
@@ -90,13 +149,10 @@ void ScreenRenderer::FlashTick(const uint8_t* bank) {
 }
 
 int ScreenRenderer::Render(const uint8_t* bank, uint8_t* const* lineTable, IDisplaySurface* surface) {
-    const bool wider = (stretch & kStretchWider) != 0;
-    const bool higher = (stretch & kStretchHigher) != 0;
-    const int rowBytes = BitmapWidth() / 2;
-    if (surface == nullptr || surface->Bits() == nullptr || surface->Width() < BitmapWidth() ||
-        surface->Height() < BitmapHeight() || surface->Stride() < rowBytes) {
+    if (!SurfaceFits(surface)) {
         return 0;
     }
+    UseSource(Source::Memory);
 
     // The common frame: nothing to draw and nothing changed.
     if (std::memchr(rowClean, 0, sizeof rowClean) == nullptr &&
@@ -127,19 +183,9 @@ int ScreenRenderer::Render(const uint8_t* bank, uint8_t* const* lineTable, IDisp
     }
 
     // In flash phase 1 FLASH cells are drawn as if the bit were clear.
-    const uint8_t* attrSource = shownAttrs;
-    uint8_t unflashed[kAttributeBytes];
-    if (flashPhase == 1) {
-        for (int i = 0; i < kAttributeBytes; ++i) {
-            unflashed[i] = shownAttrs[i] & 0x7F;
-        }
-        attrSource = unflashed;
-    }
-
-    const uint32_t* first = pixelLookup.get();
-    const uint32_t* second = first + 65536;
+    const uint8_t attrMask = flashPhase == 1 ? 0x7F : 0xFF;
     const int stride = surface->Stride();
-    const int rowStep = higher ? 2 * stride : stride;
+    const int rowStep = (stretch & kStretchHigher) ? 2 * stride : stride;
     uint8_t* out = surface->Bits();
     int drawn = 0;
     for (int r = 0; r < kRows; ++r, out += rowStep) {
@@ -148,21 +194,7 @@ int ScreenRenderer::Render(const uint8_t* bank, uint8_t* const* lineTable, IDisp
         }
         uint8_t* pixels = shownScreen + (lineTable[r] - bank);
         std::memcpy(pixels, lineTable[r], 32);
-        const uint8_t* a = attrSource + (r >> 3) * 32;
-        if (wider) {
-            for (int x = 0; x < 32; ++x) {
-                const int at = pixels[x] * 256 + a[x];
-                Store32(out + 8 * x, first[at]);
-                Store32(out + 8 * x + 4, second[at]);
-            }
-        } else {
-            for (int x = 0; x < 32; ++x) {
-                Store32(out + 4 * x, first[pixels[x] * 256 + a[x]]);
-            }
-        }
-        if (higher) {
-            std::memcpy(out + stride, out, rowBytes);
-        }
+        DrawRow(out, stride, pixels, shownAttrs + (r >> 3) * 32, attrMask);
         ++drawn;
     }
     std::memset(rowClean, 1, sizeof rowClean);

@@ -7,7 +7,9 @@ namespace krovel {
 
 namespace {
 constexpr uint32_t kBankDistance57 = 0x8000;  // RAM bank 7 lies this far after bank 5 in the block
-constexpr int kFlashFrames = 25;
+constexpr int kFlashFrames = 25;       // the fast machine's flash period
+constexpr int kExactFlashFrames = 16;  // the ULA's
+constexpr int32_t kFastFrameLength = 70000;
 }  // namespace
 
 CSpectrumMachine::CSpectrumMachine(IMachineOwner& machineOwner) : owner(machineOwner) {
@@ -56,16 +58,74 @@ void CSpectrumMachine::ReleaseAllKeys() {
 
 void CSpectrumMachine::ResetMemoryMap() {
     // Both models start like this: BASIC ROM, banks 5, 2, 0, writes to ROM into the junk page.
+    ApplyTiming();
     CSpectrumCore::ResetMemoryMap();
+    pagingLocked = 0;
     SelectScreen(ramBank[5]);
+    beam.Clear();
+    UpdateSlotFlags();
     cycleCounter = -frameLength;
 }
 
+void CSpectrumMachine::ApplyTiming() {
+    timing = &UlaTimingFor(is48K != 0);
+    appliedExact = exactTiming;
+    appliedModel = is48K;
+    interruptLength = timing->interruptLength;
+    if (exactTiming) {
+        frameLength = timing->frameLength;
+        contentionTable = timing->contention;
+    } else {
+        frameLength = kFastFrameLength;
+        contentionTable = nullptr;
+    }
+    UpdateSlotFlags();
+}
+
+void CSpectrumMachine::UpdateSlotFlags() {
+    // 0x4000-0x7FFF always holds bank 5; on the 128K the odd banks are contended wherever they
+    // are paged. kSlotScreen marks wherever the shown bank is mapped.
+    const uint8_t* const pagedAtC000 = readPage[3] + 0xC000;
+    int bank3 = -1;
+    for (int k = 0; k < 8; ++k) {
+        if (ramBank[k] == pagedAtC000) {
+            bank3 = k;
+        }
+    }
+    slotFlags[0] = 0;
+    slotFlags[1] = uint8_t(kSlotContended | (screenBank == ramBank[5] ? kSlotScreen : 0));
+    slotFlags[2] = 0;
+    slotFlags[3] = 0;
+    if (bank3 >= 0) {
+        if (!is48K && (bank3 & 1)) {
+            slotFlags[3] |= kSlotContended;
+        }
+        if (ramBank[bank3] == screenBank) {
+            slotFlags[3] |= kSlotScreen;
+        }
+    }
+}
+
 void CSpectrumMachine::SetPaging(uint8_t value) {
-    // No lock bit: every write pages again, in either model.
+    // The 48K has no port 0x7FFD. On the exact 128K, bit 5 locks the paging until reset.
+    if (is48K) {
+        return;
+    }
+    if (exactTiming) {
+        if (pagingLocked) {
+            return;
+        }
+        pagingLocked = (value & 0x20) ? 1 : 0;
+    }
+    uint8_t* const screen = (value & 0x08) ? ramBank[7] : ramBank[5];
+    if (exactTiming && screen != screenBank) {
+        // The beam read the cells before this write from the old bank.
+        beam.CatchUp(screenBank, lineTable, timing->CellsFetchedBy(FrameTState() - 1));
+    }
     MapPage(3, ramBank[value & 7], ramBank[value & 7]);
-    SelectScreen((value & 0x08) ? ramBank[7] : ramBank[5]);
+    SelectScreen(screen);
     MapPage(0, (value & 0x10) ? basicRom : editorRom, memory + kJunkOffset);
+    UpdateSlotFlags();
 }
 
 void CSpectrumMachine::SelectScreen(uint8_t* bank) {
@@ -77,6 +137,7 @@ void CSpectrumMachine::SelectScreen(uint8_t* bank) {
     for (uint8_t*& row : lineTable) {
         row += shift;
     }
+    UpdateSlotFlags();
 }
 
 uint8_t CSpectrumMachine::ReadPort(uint16_t port) {
@@ -94,18 +155,31 @@ uint8_t CSpectrumMachine::ReadPort(uint16_t port) {
     if ((port & 0x20) == 0) {
         return uint8_t(owner.KempstonBits() & 0x1F);
     }
-    // xxxxxxxx xxxxxxx1: nothing there
+    // xxxxxxxx xxxxxxx1: nothing answers; the exact machine sees what the ULA is fetching
     if (port & 0x01) {
-        return 0xFF;
+        return exactTiming ? FloatingBus(*timing, screenBank, FrameTState()) : 0xFF;
     }
-    // xxxxxxxx xxxxxxx0: ULA keyboard, every half-row whose address line 8 + k is low
+    // xxxxxxxx xxxxxxx0: ULA keyboard, every half-row whose address line 8 + k is low; bit 6 EAR
     int32_t value = 0xFF;
     for (int k = 0; k < 8; ++k) {
         if ((port & (0x100 << k)) == 0) {
             value &= keyRows[k];
         }
     }
+    value = (value & ~0x40) | EarInput();
+    if (exactTiming) {
+        value |= 0xA0;  // bits 5 and 7 are not driven
+    }
     return uint8_t(value);
+}
+
+uint8_t CSpectrumMachine::EarInput() {
+    // Without a tape signal: the fast machine reads high; the exact one (an issue 3 board) hears
+    // its own EAR output, bit 4 of the last write to the ULA.
+    if (!exactTiming) {
+        return 0x40;
+    }
+    return (lastUlaWrite & 0x10) ? 0x40 : 0x00;
 }
 
 int CSpectrumMachine::EndOfFrame() {
@@ -114,11 +188,21 @@ int CSpectrumMachine::EndOfFrame() {
     if (soundEnabled && beeper.Position() != 0) {
         beeper.FlushFrame();
     }
-    if (frameCount % kFlashFrames == 0) {
+    if (!paused) {
+        beam.Complete(screenBank, lineTable);  // the frame that ended
+    }
+    if (frameCount % (exactTiming ? kExactFlashFrames : kFlashFrames) == 0) {
         FlashTick();
     }
     if (framesPerRefresh > 0 && frameCount % framesPerRefresh == 0 && !paused) {
         RenderScreen(true);
+    }
+    if (!paused) {
+        beam.NextFrame();
+        border.NextFrame();
+        if (appliedExact != exactTiming || appliedModel != is48K) {
+            ApplyTiming();  // the next frame runs in the new mode
+        }
     }
     return AcceptInterrupt();
 }
@@ -131,10 +215,20 @@ void CSpectrumMachine::BeeperEdge(int tstate, int level) {
     beeper.BeeperEdge(tstate, level);
 }
 
-void CSpectrumMachine::WritePort(uint16_t port, uint8_t value, int32_t) {
+void CSpectrumMachine::WritePort(uint16_t port, uint8_t value, int32_t tstate) {
     // xxxxxxxx xxxxxxx0: the ULA (border colour in bits 0-2; the beeper is handled before this)
     if ((port & 0x01) == 0) {
         borderColour = value & 0x07;
+        lastUlaWrite = value;
+        if (exactTiming) {
+            border.Change(tstate, borderColour);
+        }
+    }
+}
+
+void CSpectrumMachine::BeforeScreenWrite(uint16_t address, int32_t tstate) {
+    if (exactTiming) {
+        beam.BeforeWrite(*timing, screenBank, lineTable, address & 0x3FFF, tstate);
     }
 }
 
