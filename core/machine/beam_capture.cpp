@@ -5,12 +5,13 @@
 
 namespace krovel {
 
-void BeamCapture::CatchUp(const uint8_t* bank, uint8_t* const* lineTable, int cells) {
+void BeamCapture::CatchUp(const uint8_t* bank, uint8_t* const* lineTable, int cells, uint32_t frame) {
     if (cells > kCells) {
         cells = kCells;
     }
-    if (captured == 0 && cells > 0) {
-        lastFrameCaptured = false;  // the buffers now fill with this frame
+    if (frame != captureFrame) {
+        captureFrame = frame;  // the buffers now fill with this frame
+        captured = 0;
     }
     while (captured < cells) {
         const int r = captured >> 5;

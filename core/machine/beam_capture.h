@@ -14,58 +14,55 @@ class BeamCapture {
 public:
     static constexpr int kCells = 192 * 32;  // one per screen line and column
 
-    // Before a write to offset (0..6911) of the shown bank at frame T-state t.
+    // Before a write to offset (0..6911) of the shown bank at T-state t of frame number frame.
     void BeforeWrite(const UlaTiming& timing, const uint8_t* bank, uint8_t* const* lineTable, int offset,
-                     int32_t t) {
+                     int32_t t, uint32_t frame) {
+        const int done = CapturedIn(frame);
         if (offset < 6144) {
             // A pixel byte is read by one line, at its fetch time.
             const int cell = LineOfOffset(offset) * 32 + (offset & 31);
-            if (cell >= captured && timing.CellsFetchedBy(t) > cell) {
-                CatchUp(bank, lineTable, timing.CellsFetchedBy(t));
+            if (cell >= done) {
+                const int fetched = timing.CellsFetchedBy(t);
+                if (fetched > cell) {
+                    CatchUp(bank, lineTable, fetched, frame);
+                }
             }
         } else if (offset < 6912) {
             // An attribute is read by eight lines, each one T-state after the line's pixel byte.
             const int a = offset - 6144;
             const int firstCell = (a >> 5) * 256 + (a & 31);
-            const int lastCell = firstCell + 7 * 32;
-            if (lastCell >= captured) {
+            if (firstCell + 7 * 32 >= done) {
                 const int fetched = timing.CellsFetchedBy(t - 1);
                 if (fetched > firstCell) {
-                    CatchUp(bank, lineTable, fetched);
+                    CatchUp(bank, lineTable, fetched, frame);
                 }
             }
         }
     }
-    // Copies the cells [captured, cells) from memory; starts this frame's capture.
-    void CatchUp(const uint8_t* bank, uint8_t* const* lineTable, int cells);
-    // Whether this frame has been captured so far (a write went behind the beam).
-    bool Active() const { return captured > 0; }
-    // The frame is over: the cells not yet read come from memory as it is now.
-    void Complete(const uint8_t* bank, uint8_t* const* lineTable) {
-        if (captured > 0) {
-            CatchUp(bank, lineTable, kCells);
+    // Copies the cells not yet copied, up to cells, from memory into frame's capture.
+    void CatchUp(const uint8_t* bank, uint8_t* const* lineTable, int cells, uint32_t frame);
+    // Whether frame has been captured (a write went behind the beam in it).
+    bool HasPicture(uint32_t frame) const { return CapturedIn(frame) > 0; }
+    // Frame is over: the cells the beam read after the last write come from memory as it is now.
+    void Complete(const uint8_t* bank, uint8_t* const* lineTable, uint32_t frame) {
+        if (HasPicture(frame)) {
+            CatchUp(bank, lineTable, kCells, frame);
         }
     }
-    // At the frame boundary: whether the frame that ended was captured, and a fresh capture.
-    void NextFrame() {
-        lastFrameCaptured = captured > 0;
-        captured = 0;
-    }
-    // The buffers hold the picture of the current frame (completed) or of the last one.
-    bool HasPicture() const { return captured == kCells || (captured == 0 && lastFrameCaptured); }
-    // Forget everything (a new memory map).
-    void Clear() { captured = 0; lastFrameCaptured = false; }
+    // Forget the capture (a new memory map).
+    void Clear() { captured = 0; }
 
-    const uint8_t* Pixels() const { return pixels; }  // 32 bytes a screen line, top line first
+    const uint8_t* Pixels() const { return pixels; }          // 32 bytes a screen line, top line first
     const uint8_t* Attributes() const { return attributes; }  // the attribute each line read
 
 private:
+    int CapturedIn(uint32_t frame) const { return frame == captureFrame ? captured : 0; }
     static int LineOfOffset(int offset) {
         return ((offset & 0xE0) >> 2) + ((offset & 0x700) >> 8) + ((offset & 0x1800) >> 5);
     }
 
-    int captured = 0;
-    bool lastFrameCaptured = false;
+    uint32_t captureFrame = 0;  // the frame the buffers belong to
+    int captured = 0;           // cells of it copied
     uint8_t pixels[kCells];
     uint8_t attributes[kCells];
 };

@@ -120,7 +120,7 @@ void CSpectrumMachine::SetPaging(uint8_t value) {
     uint8_t* const screen = (value & 0x08) ? ramBank[7] : ramBank[5];
     if (exactTiming && screen != screenBank) {
         // The beam read the cells before this write from the old bank.
-        beam.CatchUp(screenBank, lineTable, timing->CellsFetchedBy(FrameTState() - 1));
+        beam.CatchUp(screenBank, lineTable, timing->CellsFetchedBy(FrameTState() - 1), beamFrame);
     }
     MapPage(3, ramBank[value & 7], ramBank[value & 7]);
     SelectScreen(screen);
@@ -188,17 +188,16 @@ int CSpectrumMachine::EndOfFrame() {
     if (soundEnabled && beeper.Position() != 0) {
         beeper.FlushFrame();
     }
-    if (!paused) {
-        beam.Complete(screenBank, lineTable);  // the frame that ended
-    }
+    inBoundary = true;
     if (frameCount % (exactTiming ? kExactFlashFrames : kFlashFrames) == 0) {
         FlashTick();
     }
     if (framesPerRefresh > 0 && frameCount % framesPerRefresh == 0 && !paused) {
         RenderScreen(true);
     }
+    inBoundary = false;
     if (!paused) {
-        beam.NextFrame();
+        ++beamFrame;
         border.NextFrame();
         if (appliedExact != exactTiming || appliedModel != is48K) {
             ApplyTiming();  // the next frame runs in the new mode
@@ -228,7 +227,7 @@ void CSpectrumMachine::WritePort(uint16_t port, uint8_t value, int32_t tstate) {
 
 void CSpectrumMachine::BeforeScreenWrite(uint16_t address, int32_t tstate) {
     if (exactTiming) {
-        beam.BeforeWrite(*timing, screenBank, lineTable, address & 0x3FFF, tstate);
+        beam.BeforeWrite(*timing, screenBank, lineTable, address & 0x3FFF, tstate, beamFrame);
     }
 }
 

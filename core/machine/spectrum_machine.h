@@ -122,6 +122,8 @@ private:
     void UpdateSlotFlags();
     const UlaTiming* timing = &UlaTimingFor(false);
     int32_t appliedExact = -1, appliedModel = -1;  // what ApplyTiming last set up
+    uint32_t beamFrame = 1;    // number of the frame running (or spent) for the beam capture
+    bool inBoundary = false;   // EndOfFrame is drawing the frame that ended
 };
 
 }  // namespace krovel

@@ -15,9 +15,13 @@ void CSpectrumMachine::RenderScreen(bool direct) {
     if (exactTiming) {
         // The picture of the frame that has run: the border from its colour changes, the screen
         // from the bytes as the beam read them, if the program wrote behind the beam.
-        beam.Complete(screenBank, lineTable);
-        border.Draw(*timing);
-        drawn = beam.HasPicture() ? display.RenderLines(beam.Pixels(), beam.Attributes(), surface)
+        // Between frames: the spent frame until its boundary has run, then the one that ended.
+        const uint32_t frame = (inBoundary || cycleCounter >= 0) ? beamFrame : beamFrame - 1;
+        beam.Complete(screenBank, lineTable, frame);
+        if (frame == beamFrame) {
+            border.Draw(*timing);
+        }
+        drawn = beam.HasPicture(frame) ? display.RenderLines(beam.Pixels(), beam.Attributes(), surface)
                                   : display.Render(screenBank, lineTable, surface);
     } else {
         border.SetColour(borderColour);
@@ -39,7 +43,7 @@ void CSpectrumMachine::FlashTick() {
         return;
     }
     display.FlashTick(screenBank);
-    if (exactTiming && beam.HasPicture()) {
+    if (exactTiming && beam.HasPicture(beamFrame)) {
         MarkAllRowsDirty();  // the lines may have read FLASH attributes memory no longer holds
     }
 }
