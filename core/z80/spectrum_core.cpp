@@ -136,7 +136,8 @@ void CSpectrumCore::SwapFlags() {
 }
 
 int CSpectrumCore::AcceptInterrupt() {
-    if (paused || IFF1 == 0) return 0;
+    // The exact processor accepts the interrupt itself, at an instruction boundary while /INT is low.
+    if (paused || IFF1 == 0 || exactTiming) return 0;
     if (IM != 0 && IM != 1 && IM != 2) return 0;
     // The record's PC may have run past 0xFFFF; the pushed address is its 16-bit value.
     Push(uint16_t(PC.w));

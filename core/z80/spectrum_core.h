@@ -39,6 +39,9 @@ struct FlagSet {
     int32_t carry;      // C = 1 when nonzero
 };
 
+template <class Timing>
+class ExactZ80;
+
 class CSpectrumCore {
 public:
     // Layout of the memory block: eight RAM banks, the junk page, the BASIC ROM, the editor ROM.
@@ -252,6 +255,14 @@ private:
     void TapeLoadTrap();
     void ToneTrap();
     void KeyboardScanTrap();
+
+    template <class Timing>
+    friend class ExactZ80;
+    // The exact processor's state between frames: the Q latch (F if the last instruction wrote
+    // the flags, else 0) and whether the next boundary may accept an interrupt (not after EI or
+    // a lone prefix).
+    int32_t exactQ_ = 0;
+    int32_t exactNoInterrupt_ = 0;
 
     // Consecutive non-trap ED FF opcodes executed at one counter value (they take no time).
     int32_t zeroTimeAt_ = 1;
