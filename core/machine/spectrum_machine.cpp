@@ -203,7 +203,8 @@ int CSpectrumMachine::EndOfFrame() {
             ApplyTiming();  // the next frame runs in the new mode
         }
     }
-    return AcceptInterrupt();
+    // The exact processor takes the interrupt itself while /INT is active.
+    return exactTiming ? 0 : AcceptInterrupt();
 }
 
 void CSpectrumMachine::PlayTone(int frequencyHz, int durationMs) {
