@@ -19,23 +19,20 @@ public:
                      int32_t t, uint32_t frame) {
         const int done = CapturedIn(frame);
         if (offset < 6144) {
-            // A pixel byte is read by one line, at its fetch time.
-            const int cell = LineOfOffset(offset) * 32 + (offset & 31);
-            if (cell >= done) {
-                const int fetched = timing.CellsFetchedBy(t);
-                if (fetched > cell) {
-                    CatchUp(bank, lineTable, fetched, frame);
-                }
+            // A pixel byte is read by one line, at its fetch time: nothing to do before it, nor
+            // when the cell is copied already.
+            const int r = LineOfOffset(offset);
+            const int x = offset & 31;
+            if (r * 32 + x >= done && t >= timing.FetchTime(r, x)) {
+                CatchUp(bank, lineTable, timing.CellsFetchedBy(t), frame);
             }
         } else if (offset < 6912) {
             // An attribute is read by eight lines, each one T-state after the line's pixel byte.
             const int a = offset - 6144;
-            const int firstCell = (a >> 5) * 256 + (a & 31);
-            if (firstCell + 7 * 32 >= done) {
-                const int fetched = timing.CellsFetchedBy(t - 1);
-                if (fetched > firstCell) {
-                    CatchUp(bank, lineTable, fetched, frame);
-                }
+            const int r = (a >> 5) * 8;
+            const int x = a & 31;
+            if ((r + 7) * 32 + x >= done && t - 1 >= timing.FetchTime(r, x)) {
+                CatchUp(bank, lineTable, timing.CellsFetchedBy(t - 1), frame);
             }
         }
     }

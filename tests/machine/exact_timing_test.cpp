@@ -133,6 +133,25 @@ TEST_F(ExactTimingTest, memory_contention_of_the_128k_and_its_odd_banks) {
     }
 }
 
+TEST_F(ExactTimingTest, in_from_an_unattached_port_reads_the_floating_bus) {
+    UseModel(true);
+    for (int i = 0; i < 6912; ++i) m->ramBank[5][i] = uint8_t(i % 251);
+    // IN A,(FFh) from uncontended code hands the port read the T-state 8 after its start (its
+    // opcode, its operand, the first T-state of the I/O cycle); the ULA fetches the first pixel
+    // byte at 14338, its attribute at 14339, then the next pair, then nothing for 4 T-states.
+    struct Read {
+        int32_t start;
+        int address;
+    };
+    const Read reads[] = {{14329, -1}, {14330, 0x4000}, {14331, 0x5800}, {14332, 0x4001},
+                          {14333, 0x5801}, {14334, -1}, {14338, 0x4002}, {14330 + 224, 0x4100}};
+    for (const Read& r : reads) {
+        m->A = 0x00;
+        TimeOf({0xDB, 0xFF}, r.start);
+        EXPECT_EQ(m->A, r.address < 0 ? 0xFF : m->ramBank[5][r.address - 0x4000]) << "IN at " << r.start;
+    }
+}
+
 TEST_F(ExactTimingTest, frame_and_interrupt_of_the_exact_machine) {
     UseModel(true);
     // HALT with interrupts on, IM 1, a RET at 0038h: each frame is interrupted once, at its start.
