@@ -82,6 +82,14 @@ void CSpectrumMachine::ApplyTiming() {
     UpdateSlotFlags();
 }
 
+void CSpectrumMachine::SetExactTiming(bool on) {
+    exactTiming = on ? 1 : 0;
+    if (cycleCounter == -frameLength) {
+        ApplyTiming();  // nothing of this frame has run yet: it can take the new length
+        cycleCounter = -frameLength;
+    }
+}
+
 void CSpectrumMachine::UpdateSlotFlags() {
     // 0x4000-0x7FFF always holds bank 5; on the 128K the odd banks are contended wherever they
     // are paged. kSlotScreen marks wherever the shown bank is mapped.

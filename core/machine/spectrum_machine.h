@@ -44,8 +44,8 @@ public:
     // The level seen at port 0xFE bit 6 (0x40 or 0).
     uint8_t EarInput();
     // Switches between the fast and the exact machine; takes effect at the next frame boundary
-    // (at once when called between Reset and the first frame). Memory and registers stay.
-    void SetExactTiming(bool on) { exactTiming = on ? 1 : 0; }
+    // (at once before the first instruction of a frame). Memory and registers stay.
+    void SetExactTiming(bool on);
     // The frame geometry, contention and interrupt pulse of the model and mode; called by the
     // memory-map reset and at frame boundaries when the model or the mode changed.
     void ApplyTiming();

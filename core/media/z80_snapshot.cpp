@@ -140,7 +140,10 @@ bool CSpectrumMachine::LoadZ80(IFile& file, int64_t size) {
         rest = rest.subspan(n);
     }
     // The program resumes with the banks, screen and ROM it had paged.
-    if (pages128K) SetPaging(lastPortWrite);
+    if (pages128K) {
+        pagingLocked = 0;  // the snapshot's own port value decides
+        SetPaging(lastPortWrite);
+    }
     return true;
 }
 

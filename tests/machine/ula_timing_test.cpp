@@ -45,8 +45,13 @@ TEST_P(UlaTest, frame_and_interrupt_lengths_follow_model_and_mode) {
 TEST_P(UlaTest, switching_the_mode_takes_effect_at_the_frame_boundary) {
     const Model m = GetParam();
     UseModel(m.is48K, false);
+    machine->SetExactTiming(true);  // before the frame has begun: at once
+    EXPECT_EQ(machine->frameLength, m.frame);
+    EXPECT_EQ(machine->cycleCounter, -m.frame);
+    UseModel(m.is48K, false);
+    machine->cycleCounter = -30000;  // a frame under way keeps its length
     machine->SetExactTiming(true);
-    EXPECT_EQ(machine->frameLength, 70000);  // the running frame keeps its length
+    EXPECT_EQ(machine->frameLength, 70000);
     machine->EndOfFrame();
     EXPECT_EQ(machine->frameLength, m.frame);
     EXPECT_NE(machine->contentionTable, nullptr);
