@@ -28,6 +28,29 @@ inline uint32_t PackBytes(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3) {
 // Whether two 32-byte rows are equal: a fixed-size equality test the compiler turns into a few
 // wide compares.
 inline bool SameRow(const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, 32) == 0; }
+
+// The 32 cells of one row into the bitmap row at out (and the row below when "Higher"); inlined
+// into both render loops, so that it costs what the loop written out would.
+#if defined(__GNUC__)
+[[gnu::always_inline]]
+#endif
+inline void DrawCells(uint8_t* out, int stride, int rowBytes, bool wider, bool higher, const uint32_t* first,
+                      const uint32_t* second, const uint8_t* pixels, const uint8_t* a) {
+    if (wider) {
+        for (int x = 0; x < 32; ++x) {
+            const int at = pixels[x] * 256 + a[x];
+            Store32(out + 8 * x, first[at]);
+            Store32(out + 8 * x + 4, second[at]);
+        }
+    } else {
+        for (int x = 0; x < 32; ++x) {
+            Store32(out + 4 * x, first[pixels[x] * 256 + a[x]]);
+        }
+    }
+    if (higher) {
+        std::memcpy(out + stride, out, size_t(rowBytes));
+    }
+}
 }  // namespace
 
 ScreenRenderer::ScreenRenderer() : pixelLookup(new uint32_t[2 * 65536]), lineSource(new uint8_t[kRows * 64]) {
@@ -88,35 +111,17 @@ void ScreenRenderer::UseSource(Source source) {
     }
 }
 
-void ScreenRenderer::DrawRow(uint8_t* out, int stride, const uint8_t* pixels, const uint8_t* a,
-                             uint8_t attrMask) const {
-    const uint32_t* first = pixelLookup.get();
-    const uint32_t* second = first + 65536;
-    if (stretch & kStretchWider) {
-        for (int x = 0; x < 32; ++x) {
-            const int at = pixels[x] * 256 + (a[x] & attrMask);
-            Store32(out + 8 * x, first[at]);
-            Store32(out + 8 * x + 4, second[at]);
-        }
-    } else {
-        for (int x = 0; x < 32; ++x) {
-            Store32(out + 4 * x, first[pixels[x] * 256 + (a[x] & attrMask)]);
-        }
-    }
-    if (stretch & kStretchHigher) {
-        std::memcpy(out + stride, out, size_t(BitmapWidth() / 2));
-    }
-}
-
 int ScreenRenderer::RenderLines(const uint8_t* pixels, const uint8_t* attributes, IDisplaySurface* surface) {
     if (!SurfaceFits(surface)) {
         return 0;
     }
     UseSource(Source::Lines);
-    // In flash phase 1 FLASH cells are drawn as if the bit were clear.
-    const uint8_t attrMask = flashPhase == 1 ? 0x7F : 0xFF;
+    const bool wider = (stretch & kStretchWider) != 0;
+    const bool higher = (stretch & kStretchHigher) != 0;
+    const uint32_t* first = pixelLookup.get();
+    const uint32_t* second = first + 65536;
     const int stride = surface->Stride();
-    const int rowStep = (stretch & kStretchHigher) ? 2 * stride : stride;
+    const int rowStep = higher ? 2 * stride : stride;
     uint8_t* out = surface->Bits();
     int drawn = 0;
     for (int r = 0; r < kRows; ++r, out += rowStep) {
@@ -128,7 +133,15 @@ int ScreenRenderer::RenderLines(const uint8_t* pixels, const uint8_t* attributes
         }
         std::memcpy(drawnFrom, p, 32);
         std::memcpy(drawnFrom + 32, a, 32);
-        DrawRow(out, stride, p, a, attrMask);
+        // In flash phase 1 FLASH cells are drawn as if the bit were clear.
+        uint8_t unflashed[32];
+        if (flashPhase == 1) {
+            for (int x = 0; x < 32; ++x) {
+                unflashed[x] = a[x] & 0x7F;
+            }
+            a = unflashed;
+        }
+        DrawCells(out, stride, BitmapWidth() / 2, wider, higher, first, second, p, a);
         ++drawn;
     }
     std::memset(rowClean, 1, sizeof rowClean);
@@ -183,9 +196,22 @@ int ScreenRenderer::Render(const uint8_t* bank, uint8_t* const* lineTable, IDisp
     }
 
     // In flash phase 1 FLASH cells are drawn as if the bit were clear.
-    const uint8_t attrMask = flashPhase == 1 ? 0x7F : 0xFF;
+    const uint8_t* attrSource = shownAttrs;
+    uint8_t unflashed[kAttributeBytes];
+    if (flashPhase == 1) {
+        for (int i = 0; i < kAttributeBytes; ++i) {
+            unflashed[i] = shownAttrs[i] & 0x7F;
+        }
+        attrSource = unflashed;
+    }
+
+    const bool wider = (stretch & kStretchWider) != 0;
+    const bool higher = (stretch & kStretchHigher) != 0;
+    const uint32_t* first = pixelLookup.get();
+    const uint32_t* second = first + 65536;
     const int stride = surface->Stride();
-    const int rowStep = (stretch & kStretchHigher) ? 2 * stride : stride;
+    const int rowStep = higher ? 2 * stride : stride;
+    const int rowBytes = BitmapWidth() / 2;
     uint8_t* out = surface->Bits();
     int drawn = 0;
     for (int r = 0; r < kRows; ++r, out += rowStep) {
@@ -194,7 +220,7 @@ int ScreenRenderer::Render(const uint8_t* bank, uint8_t* const* lineTable, IDisp
         }
         uint8_t* pixels = shownScreen + (lineTable[r] - bank);
         std::memcpy(pixels, lineTable[r], 32);
-        DrawRow(out, stride, pixels, shownAttrs + (r >> 3) * 32, attrMask);
+        DrawCells(out, stride, rowBytes, wider, higher, first, second, pixels, attrSource + (r >> 3) * 32);
         ++drawn;
     }
     std::memset(rowClean, 1, sizeof rowClean);

@@ -46,8 +46,6 @@ public:
 
 private:
     bool SurfaceFits(IDisplaySurface* surface) const;
-    // The 32 cells of one row into the bitmap row at out (and the row below when "Higher").
-    void DrawRow(uint8_t* out, int stride, const uint8_t* pixels, const uint8_t* attributes, uint8_t attrMask) const;
     // Which of the two ways drew the bitmap last: the caches of the other one do not describe it.
     enum class Source { Memory, Lines };
     void UseSource(Source source);

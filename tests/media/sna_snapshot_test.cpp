@@ -174,6 +174,17 @@ TEST(sna_snapshot, sna_128k_loads_every_bank_and_the_paging) {
     }
 }
 
+TEST(sna_snapshot, sna_128k_restores_its_paging_on_a_locked_exact_machine) {
+    MediaMachine m;
+    m.machine.is48K = 0;
+    m.machine.exactTiming = 1;
+    m.machine.SetPaging(0x20);  // bank 0, locked
+    m.fs.files[L"big.sna"] = Sna128(0x1E, false);
+    m.machine.LoadSnapshot(L"big.sna");
+    EXPECT_EQ(m.machine.ReadByte(0xC000), 0xA6);
+    EXPECT_EQ(m.machine.screenBank, m.machine.ramBank[7]);
+}
+
 TEST(sna_snapshot, sna_128k_on_the_48k_model_asks_for_the_128k_rom) {
     MediaMachine m;
     m.machine.is48K = 1;
