@@ -28,29 +28,6 @@ inline uint32_t PackBytes(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3) {
 // Whether two 32-byte rows are equal: a fixed-size equality test the compiler turns into a few
 // wide compares.
 inline bool SameRow(const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, 32) == 0; }
-
-// The 32 cells of one row into the bitmap row at out (and the row below when "Higher"); inlined
-// into both render loops, so that it costs what the loop written out would.
-#if defined(__GNUC__)
-[[gnu::always_inline]]
-#endif
-inline void DrawCells(uint8_t* out, int stride, int rowBytes, bool wider, bool higher, const uint32_t* first,
-                      const uint32_t* second, const uint8_t* pixels, const uint8_t* a) {
-    if (wider) {
-        for (int x = 0; x < 32; ++x) {
-            const int at = pixels[x] * 256 + a[x];
-            Store32(out + 8 * x, first[at]);
-            Store32(out + 8 * x + 4, second[at]);
-        }
-    } else {
-        for (int x = 0; x < 32; ++x) {
-            Store32(out + 4 * x, first[pixels[x] * 256 + a[x]]);
-        }
-    }
-    if (higher) {
-        std::memcpy(out + stride, out, size_t(rowBytes));
-    }
-}
 }  // namespace
 
 ScreenRenderer::ScreenRenderer() : pixelLookup(new uint32_t[2 * 65536]), lineSource(new uint8_t[kRows * 64]) {
@@ -97,6 +74,44 @@ void ScreenRenderer::BuildLookup(int stretchFlags, const ColourTable& colours) {
     }
 }
 
+// The bitmap rows of one render, top to bottom: Draw converts the 32 cells of a row (and copies
+// the row below when "Higher"); inlined into both render loops.
+struct ScreenRenderer::RowOutput {
+    uint8_t* out;
+    int stride, rowStep, rowBytes;
+    bool wider, higher;
+    const uint32_t* first;
+    const uint32_t* second;
+
+    void Next() { out += rowStep; }
+#if defined(__GNUC__)
+    [[gnu::always_inline]]
+#endif
+    void Draw(const uint8_t* pixels, const uint8_t* a) const {
+        if (wider) {
+            for (int x = 0; x < 32; ++x) {
+                const int at = pixels[x] * 256 + a[x];
+                Store32(out + 8 * x, first[at]);
+                Store32(out + 8 * x + 4, second[at]);
+            }
+        } else {
+            for (int x = 0; x < 32; ++x) {
+                Store32(out + 4 * x, first[pixels[x] * 256 + a[x]]);
+            }
+        }
+        if (higher) {
+            std::memcpy(out + stride, out, size_t(rowBytes));
+        }
+    }
+};
+
+ScreenRenderer::RowOutput ScreenRenderer::OutputFor(IDisplaySurface* surface) const {
+    const bool higher = (stretch & kStretchHigher) != 0;
+    const int stride = surface->Stride();
+    return RowOutput{surface->Bits(), stride, higher ? 2 * stride : stride, BitmapWidth() / 2,
+                     (stretch & kStretchWider) != 0, higher, pixelLookup.get(), pixelLookup.get() + 65536};
+}
+
 void ScreenRenderer::MarkAllRowsDirty() { std::memset(rowClean, 0, sizeof rowClean); }
 
 bool ScreenRenderer::SurfaceFits(IDisplaySurface* surface) const {
@@ -116,15 +131,9 @@ int ScreenRenderer::RenderLines(const uint8_t* pixels, const uint8_t* attributes
         return 0;
     }
     UseSource(Source::Lines);
-    const bool wider = (stretch & kStretchWider) != 0;
-    const bool higher = (stretch & kStretchHigher) != 0;
-    const uint32_t* first = pixelLookup.get();
-    const uint32_t* second = first + 65536;
-    const int stride = surface->Stride();
-    const int rowStep = higher ? 2 * stride : stride;
-    uint8_t* out = surface->Bits();
+    RowOutput rows = OutputFor(surface);
     int drawn = 0;
-    for (int r = 0; r < kRows; ++r, out += rowStep) {
+    for (int r = 0; r < kRows; ++r, rows.Next()) {
         const uint8_t* p = pixels + r * 32;
         const uint8_t* a = attributes + r * 32;
         uint8_t* drawnFrom = lineSource.get() + r * 64;
@@ -141,7 +150,7 @@ int ScreenRenderer::RenderLines(const uint8_t* pixels, const uint8_t* attributes
             }
             a = unflashed;
         }
-        DrawCells(out, stride, BitmapWidth() / 2, wider, higher, first, second, p, a);
+        rows.Draw(p, a);
         ++drawn;
     }
     std::memset(rowClean, 1, sizeof rowClean);
@@ -205,22 +214,15 @@ int ScreenRenderer::Render(const uint8_t* bank, uint8_t* const* lineTable, IDisp
         attrSource = unflashed;
     }
 
-    const bool wider = (stretch & kStretchWider) != 0;
-    const bool higher = (stretch & kStretchHigher) != 0;
-    const uint32_t* first = pixelLookup.get();
-    const uint32_t* second = first + 65536;
-    const int stride = surface->Stride();
-    const int rowStep = higher ? 2 * stride : stride;
-    const int rowBytes = BitmapWidth() / 2;
-    uint8_t* out = surface->Bits();
+    RowOutput rows = OutputFor(surface);
     int drawn = 0;
-    for (int r = 0; r < kRows; ++r, out += rowStep) {
+    for (int r = 0; r < kRows; ++r, rows.Next()) {
         if (rowClean[r]) {
             continue;
         }
         uint8_t* pixels = shownScreen + (lineTable[r] - bank);
         std::memcpy(pixels, lineTable[r], 32);
-        DrawCells(out, stride, rowBytes, wider, higher, first, second, pixels, attrSource + (r >> 3) * 32);
+        rows.Draw(pixels, attrSource + (r >> 3) * 32);
         ++drawn;
     }
     std::memset(rowClean, 1, sizeof rowClean);

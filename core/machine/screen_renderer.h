@@ -46,6 +46,8 @@ public:
 
 private:
     bool SurfaceFits(IDisplaySurface* surface) const;
+    struct RowOutput;
+    RowOutput OutputFor(IDisplaySurface* surface) const;
     // Which of the two ways drew the bitmap last: the caches of the other one do not describe it.
     enum class Source { Memory, Lines };
     void UseSource(Source source);
