@@ -49,8 +49,8 @@ protected:
         m->cycleCounter = start - 12 - m->frameLength;
         m->writes.clear();
         m->RunFrame();
-        EXPECT_EQ(m->writes.size(), 2u);
-        return m->writes.size() == 2 ? m->writes[1] - m->writes[0] - 12 : -1;
+        EXPECT_GE(m->writes.size(), 2u);  // the code's own port writes come between
+        return m->writes.size() >= 2 ? m->writes.back() - m->writes.front() - 12 : -1;
     }
 
     PlainMachineOwner owner;
@@ -150,6 +150,19 @@ TEST_F(ExactTimingTest, in_from_an_unattached_port_reads_the_floating_bus) {
         TimeOf({0xDB, 0xFF}, r.start);
         EXPECT_EQ(m->A, r.address < 0 ? 0xFF : m->ramBank[5][r.address - 0x4000]) << "IN at " << r.start;
     }
+}
+
+TEST_F(ExactTimingTest, out_changes_the_border_where_the_beam_is) {
+    UseModel(true);
+    // OUT (FEh),A from uncontended code writes 8 T-states after its start. Picture pixel (100, 20)
+    // is drawn at 14336 + (20 - 48) x 224 + (100 - 48) / 2 = 8090.
+    m->A = 0x02;  // red
+    TimeOf({0xD3, 0xFE}, 8082);
+    m->RenderScreen(true);
+    EXPECT_EQ(m->border.At(99, 20), kSpectrumColour[0][7]);
+    EXPECT_EQ(m->border.At(100, 20), kSpectrumColour[0][2]);
+    EXPECT_EQ(m->border.At(0, 21), kSpectrumColour[0][2]);
+    EXPECT_EQ(m->borderColour, 2);
 }
 
 TEST_F(ExactTimingTest, frame_and_interrupt_of_the_exact_machine) {
