@@ -232,6 +232,11 @@ void CSpectrumMachine::WritePort(uint16_t port, uint8_t value, int32_t tstate) {
             border.Change(tstate, borderColour);
         }
     }
+    // The exact 128K decodes its paging port from A15 and A1 only (0x7FFD itself is paged by the
+    // processor before this).
+    if (exactTiming && !is48K && (port & 0x8002) == 0 && port != 0x7FFD) {
+        SetPaging(value);
+    }
 }
 
 void CSpectrumMachine::BeforeScreenWrite(uint16_t address, int32_t tstate) {

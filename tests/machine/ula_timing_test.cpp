@@ -202,6 +202,23 @@ TEST_P(UlaTest, exact_128k_paging_lock_holds_until_reset) {
     EXPECT_EQ(machine->ReadByte(0xC000), 0x66);
 }
 
+TEST_P(UlaTest, exact_128k_pages_on_every_port_with_a15_and_a1_low) {
+    machine->ramBank[3][0] = 0x33;
+    machine->ramBank[0][0] = 0x00;
+    const bool is48K = GetParam().is48K;
+    machine->WritePort(0x00FD, 0x03, 0);  // A15 = 0, A1 = 0
+    EXPECT_EQ(machine->ReadByte(0xC000), is48K ? 0x00 : 0x33);
+    machine->Reset();
+    for (uint16_t port : {0xFFFD, 0xBFFD, 0x7FFF, 0x00FE, 0x001F}) {
+        machine->WritePort(port, 0x03, 0);
+        EXPECT_EQ(machine->ReadByte(0xC000), 0x00) << std::hex << port;
+    }
+    // The fast machine pages on 0x7FFD only.
+    UseModel(is48K, false);
+    machine->WritePort(0x00FD, 0x03, 0);
+    EXPECT_EQ(machine->ReadByte(0xC000), 0x00);
+}
+
 INSTANTIATE_TEST_SUITE_P(models, UlaTest, ::testing::Values(k48K, k128K),
                          [](const auto& info) { return info.param.is48K ? "48K" : "128K"; });
 
