@@ -13,6 +13,9 @@ void CSpectrumCore::RunFrame() {
         RunFrameFast();
 }
 
+template <class Timing>
+void RunExactWith(CSpectrumCore& core);
+
 void CSpectrumCore::RunFrameExact() {
     if (paused) {
         EndOfFrame();
@@ -24,13 +27,21 @@ void CSpectrumCore::RunFrameExact() {
     }
     const bool contended = contentionTable != nullptr ||
                            ((slotFlags[0] | slotFlags[1] | slotFlags[2] | slotFlags[3]) & kSlotScreen);
-    if (contended) {
-        ExactZ80<ExactContended> cpu(*this);
-        cpu.RunFrame();
-    } else {
-        ExactZ80<ExactUncontended> cpu(*this);
-        cpu.RunFrame();
-    }
+    if (contended)
+        RunExactWith<ExactContended>(*this);
+    else
+        RunExactWith<ExactUncontended>(*this);
+}
+
+// The processor object and everything it calls are inlined into one function, so that its state
+// is a set of locals the compiler keeps in registers.
+template <class Timing>
+#if defined(__GNUC__)
+[[gnu::flatten]]
+#endif
+void RunExactWith(CSpectrumCore& core) {
+    ExactZ80<Timing> cpu(core);
+    cpu.RunFrame();
 }
 
 template <class Timing>

@@ -26,7 +26,7 @@ template <class Timing>
 class ExactZ80 {
 public:
     explicit ExactZ80(CSpectrumCore& core) : c(core), forms_(CycleForms()) {}
-    void RunFrame();
+    KROVEL_Z80_INLINE void RunFrame();
 
 private:
     static constexpr bool kCont = Timing::kContended;
@@ -49,8 +49,8 @@ private:
     uint32_t tableLimit = 0;
 
     // --- the record ---
-    void Load();
-    void Store();
+    KROVEL_Z80_INLINE void Load();
+    KROVEL_Z80_INLINE void Store();
 
     // --- timing ---
     KROVEL_Z80_INLINE uint32_t TableAt() const {
@@ -206,8 +206,8 @@ private:
             last = port;
         }
     }
-    uint8_t In(uint32_t port);
-    void Out(uint32_t port, uint8_t v);
+    KROVEL_Z80_INLINE uint8_t In(uint32_t port);
+    KROVEL_Z80_INLINE void Out(uint32_t port, uint8_t v);
 
     // --- flags ---
     KROVEL_Z80_INLINE void SetFlags(uint8_t v) { f = v; q = v; }
@@ -338,7 +338,7 @@ private:
         else if constexpr (n == 5) return Hx<X>().b.lo;
         else return a;
     }
-    uint8_t& RegAt(int n) {
+    KROVEL_Z80_INLINE uint8_t& RegAt(int n) {
         switch (n) {
         case 0: return c.BC.b.hi;
         case 1: return c.BC.b.lo;
@@ -376,15 +376,15 @@ private:
 
     // --- instruction groups ---
     template <int X>
-    void Execute(uint8_t op);
-    void ExecuteCB();
-    void ExecuteED();
+    KROVEL_Z80_INLINE void Execute(uint8_t op);
+    KROVEL_Z80_INLINE void ExecuteCB();
+    KROVEL_Z80_INLINE void ExecuteED();
     template <int X>
-    void ExecuteIndexCB();
-    void ExecutePrefix(int x);
-    void AcceptInterrupt();
-    void Halted();
-    void BlockIoRepeat(uint8_t v);
+    KROVEL_Z80_INLINE void ExecuteIndexCB();
+    KROVEL_Z80_INLINE void ExecutePrefix(int x);
+    KROVEL_Z80_INLINE void AcceptInterrupt();
+    KROVEL_Z80_INLINE void Halted();
+    KROVEL_Z80_INLINE void BlockIoRepeat(uint8_t v);
 };
 
 }  // namespace krovel
