@@ -61,6 +61,7 @@ void CSpectrumMachine::ResetMemoryMap() {
     ApplyTiming();
     CSpectrumCore::ResetMemoryMap();
     pagingLocked = 0;
+    lastPagingValue = 0x10;  // BASIC ROM, bank 0 at 0xC000, screen in bank 5
     SelectScreen(ramBank[5]);
     beam.Clear();
     UpdateSlotFlags();
@@ -130,6 +131,7 @@ void CSpectrumMachine::SetPaging(uint8_t value) {
         // The beam read the cells before this write from the old bank.
         beam.CatchUp(screenBank, lineTable, timing->CellsFetchedBy(FrameTState() - 1), beamFrame);
     }
+    lastPagingValue = value;
     MapPage(3, ramBank[value & 7], ramBank[value & 7]);
     SelectScreen(screen);
     MapPage(0, (value & 0x10) ? basicRom : editorRom, memory + kJunkOffset);

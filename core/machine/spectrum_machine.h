@@ -97,7 +97,8 @@ public:
     // --- media files (implemented with the file readers in core/media) ---
     bool LoadRom(uint8_t* slot, const std::wstring& path);
     void LoadRoms(bool is128K, const std::wstring& programFolder);
-    void LoadSnapshot(const std::wstring& path);
+    // False (after its message) when the file could not be loaded.
+    bool LoadSnapshot(const std::wstring& path);
     bool LoadSna(IFile& file);
     bool WriteSna(const std::wstring& path);
     bool LoadZ80(IFile& file, int64_t size);
@@ -110,6 +111,7 @@ public:
     int32_t borderColour = 7;      // bits 0-2 of the last write to the ULA port
     uint8_t lastUlaWrite = 0;      // the last byte written to the ULA port
     int32_t pagingLocked = 0;      // exact 128K: bit 5 of port 0x7FFD has locked the paging until reset
+    uint8_t lastPagingValue = 0x10;  // the last value paged through port 0x7FFD (0x10: the reset map)
     ScreenRenderer display;        // rowClean, rowOfOffset, pixelLookup, shownScreen, flashPhase
     BeeperSound beeper;
     InputReplay replay;
