@@ -27,15 +27,16 @@ std::array<uint8_t, kFrame + UlaTiming::kContentionSlack> BuildContention(int32_
     return table;
 }
 
-const auto k48KContention = BuildContention<k48KFrame>(14335, 224);
-const auto k128KContention = BuildContention<k128KFrame>(14361, 228);
-
-const UlaTiming k48K{k48KFrame, 224, 32, 14335, 14336, k48KContention.data()};
-const UlaTiming k128K{k128KFrame, 228, 36, 14361, 14364, k128KContention.data()};
-
 }  // namespace
 
-const UlaTiming& UlaTimingFor(bool is48K) { return is48K ? k48K : k128K; }
+// Built on first use, so that a machine made during static initialisation finds them ready.
+const UlaTiming& UlaTimingFor(bool is48K) {
+    static const auto k48KContention = BuildContention<k48KFrame>(14335, 224);
+    static const auto k128KContention = BuildContention<k128KFrame>(14361, 228);
+    static const UlaTiming k48K{k48KFrame, 224, 32, 14335, 14336, k48KContention.data()};
+    static const UlaTiming k128K{k128KFrame, 228, 36, 14361, 14364, k128KContention.data()};
+    return is48K ? k48K : k128K;
+}
 
 int UlaTiming::CellsFetchedBy(int32_t t) const {
     const int32_t d = t - (firstContended + kFetchDelay);
