@@ -125,6 +125,26 @@ TEST(krovel_run, tape_program_output_is_on_the_screenshot) {
     EXPECT_EQ(sound[34], 8);                         // bits per sample
 }
 
+TEST(krovel_run, exact_timing_runs_the_rom_and_loads_the_tape) {
+    WriteFile(kTmp + "/hello-exact.tap", HelloTape());
+    std::string out;
+    const std::string png = kTmp + "/hello-exact.png", sna = kTmp + "/hello-exact.sna";
+    const std::string keys = "-p 20:BACKSPACE:4 -t '30:load \\n'";
+    ASSERT_EQ(RunTool("--exact -m 48 -f 150 " + keys + " -o " + png + " -s " + sna + " " + kTmp + "/hello-exact.tap", out), 0)
+        << out;
+    Bytes rgb;
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadPng(png, rgb, width, height));
+    const Bytes snapshot = ReadFile(sna);
+    ASSERT_EQ(snapshot.size(), 49179u);
+    const std::string romPath = std::string(KROVEL_RUN).substr(0, std::string(KROVEL_RUN).rfind('/')) + "/spectrum.rom";
+    const Bytes rom = ReadFile(romPath);
+    ASSERT_EQ(rom.size(), 16384u);
+    bool found = false;
+    for (int row = 0; row < 24 && !found; ++row) found = RowText(rgb, row, snapshot, rom) == "HELLO";
+    EXPECT_TRUE(found);
+}
+
 TEST(krovel_run, start_screen_without_a_file) {
     std::string out;
     const std::string png = kTmp + "/start.png";
