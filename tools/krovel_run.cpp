@@ -69,6 +69,7 @@ int Run(int argc, char** argv) {
     std::string file, model = "128", romDir = ProgramFolder(), screenshot = "krovel-screen.png", wav, sna;
     int frames = 500, bootFrames = -1;
     bool withBorder = false;
+    bool exact = false;
     std::vector<std::string> typed, pressed;
     app.add_option("FILE", file, "snapshot (.sna, .z80), tape (.tap), screen (.scr) or recording (.zrc)");
     app.add_option("-m,--model", model, "machine model: 48 or 128")
@@ -81,6 +82,7 @@ int Run(int argc, char** argv) {
     app.add_option("--boot-frames", bootFrames,
                    "frames to run before opening FILE (default: 150 for a tape, to reach the BASIC prompt; else 0)")
         ->check(CLI::Range(0, 50 * 3600));
+    app.add_flag("--exact", exact, "exact timing: the processor as the silicon behaves (slower)");
     app.add_option("-t,--type", typed, "FRAME:TEXT - type TEXT from FRAME on (\\n is ENTER)");
     app.add_option("-p,--press", pressed, "FRAME:KEY[:HOLD] - press KEY (A, 5, ENTER, SPACE, SHIFT+2, CTRL+P, ...)");
     app.add_option("-o,--screenshot", screenshot, "PNG file for the screen at the end")->capture_default_str();
@@ -109,6 +111,7 @@ int Run(int argc, char** argv) {
     }
     machine.LoadRoms(model == "128", WidePath(romDir));
     machine.ClearMemoryAndReset();
+    machine.SetExactTiming(exact);  // before the first frame: at once
     if (ReportBoxes(owner, view, seenMessages, seenErrors)) return 2;
 
     auto runFrame = [&] {

@@ -96,7 +96,8 @@ template <class Timing>
 void ExactZ80<Timing>::RunFrame() {
     Load();
     while (t < 0) {
-        if (!noInterrupt && c.IFF1 && uint32_t(t + c.frameLength) < uint32_t(c.interruptLength)) {
+        const int32_t windowStart = -c.frameLength, windowEnd = c.interruptLength - c.frameLength;
+        if (!noInterrupt && c.IFF1 && t >= windowStart && t < windowEnd) {
             AcceptInterrupt();
             continue;
         }
@@ -105,17 +106,22 @@ void ExactZ80<Timing>::RunFrame() {
             Halted();
             continue;
         }
-        start = t;
-        prevQ = q;
-        q = 0;
-        const uint8_t op = FetchOpcode();
-        switch (op) {
-        case 0xCB: ExecuteCB(); break;
-        case 0xED: ExecuteED(); break;
-        case 0xDD: ExecutePrefix(1); break;
-        case 0xFD: ExecutePrefix(2); break;
-        default: Execute<0>(op); break;
+        // Instructions run on without the boundary's checks up to the end of the frame, or up to
+        // the start of /INT, or one at a time while it is active. EI, RETN/RETI, HALT and the traps
+        // end the run early (stop = t).
+        stop = 0;
+        if (c.IFF1) {
+            if (t < windowStart)
+                stop = windowStart;
+            else if (t < windowEnd)
+                stop = t + 1;
         }
+        do {
+            start = t;
+            prevQ = q;
+            q = 0;
+            Execute<0>(FetchOpcode());
+        } while (t < stop);
     }
     Store();
 }
@@ -167,6 +173,7 @@ void ExactZ80<Timing>::ExecutePrefix(int x) {
         Begin(kGroupMain, 0x00, 1);  // 4 T, like a NOP
         End();
         noInterrupt = true;
+        stop = t;
         return;
     }
     const uint8_t op = FetchOpcode();
@@ -306,6 +313,7 @@ void ExactZ80<Timing>::ExecuteED() {
         c.IFF1 = c.IFF2;
         pc = Pop();
         wz = pc;
+        stop = t;
         break;
     case 0x46: case 0x4E: case 0x66: case 0x6E: c.IM = 0; break;
     case 0x56: case 0x76: c.IM = 1; break;
@@ -420,6 +428,7 @@ void ExactZ80<Timing>::ExecuteED() {
             Store();
             c.TapeLoadTrap();
             Load();
+            stop = t;
             return;
         }
         break;
@@ -436,6 +445,10 @@ void ExactZ80<Timing>::Execute(uint8_t op) {
     Begin(X == 0 ? kGroupMain : kGroupIndex, op, X == 0 ? 1 : 2);
     RegPair& hx = Hx<X>();
     switch (op) {
+    case 0xCB: if constexpr (X == 0) { ExecuteCB(); return; } break;
+    case 0xED: if constexpr (X == 0) { ExecuteED(); return; } break;
+    case 0xDD: if constexpr (X == 0) { ExecutePrefix(1); return; } break;
+    case 0xFD: if constexpr (X == 0) { ExecutePrefix(2); return; } break;
     case 0x00: break;  // NOP
     case 0x01: c.BC.w = FetchWord(); break;
     case 0x11: c.DE.w = FetchWord(); break;
@@ -561,6 +574,7 @@ void ExactZ80<Timing>::Execute(uint8_t op) {
     case 0x76:  // HALT: PC stays on it and the processor repeats fetches until an interrupt
         pc = (pc - 1) & 0xFFFF;
         c.halted = 1;
+        stop = t;
         break;
 #define KROVEL_LD_ROW(y)                                                                  \
     case 0x40 + 8 * (y): Reg<X, y>() = Reg<X, 0>(); break;                                \
@@ -687,6 +701,7 @@ void ExactZ80<Timing>::Execute(uint8_t op) {
     case 0xFB:
         c.IFF1 = c.IFF2 = 1;
         noInterrupt = true;
+        stop = t;
         break;
     case 0xF9: c.SP.w = hx.w; break;
     default: break;  // the prefixes are dispatched before

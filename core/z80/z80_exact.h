@@ -36,6 +36,7 @@ private:
     uint32_t pc = 0;
     int32_t t = 0;       // the T-state counter, negative while the frame runs
     int32_t start = 0;   // the counter at the start of the instruction
+    int32_t stop = 0;    // instructions run on while t < stop
     uint8_t a = 0, f = 0;
     uint8_t q = 0, prevQ = 0;
     uint32_t r = 0;      // R's low seven bits count M1 cycles (bit 7 in the record's rBit7)
