@@ -7,10 +7,14 @@ namespace krovel {
 using namespace exact;
 
 void CSpectrumCore::RunFrame() {
-    if (exactTiming)
+    if (exactTiming) {
         RunFrameExact();
-    else
+    } else {
+        // PC is on the HALT while the exact processor waits in it; the fast one runs the HALT
+        // again and leaves it behind.
+        halted = 0;
         RunFrameFast();
+    }
 }
 
 template <class Timing>

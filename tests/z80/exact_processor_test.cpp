@@ -240,6 +240,19 @@ TEST(z80_exact, both_processors_share_one_register_record) {
     EXPECT_EQ(core.PC.w, 0x8004u);
 }
 
+TEST(z80_exact, a_halt_left_to_the_fast_processor_is_run_and_left_behind) {
+    ExactCore core;
+    core.Load({0xF3, 0x76, 0x3C});  // DI; HALT; INC A
+    core.Run(100);
+    EXPECT_EQ(core.halted, 1);
+    core.exactTiming = 0;
+    core.Run(100);  // the fast HALT passes the rest of the budget
+    core.exactTiming = 1;
+    EXPECT_EQ(core.halted, 0);
+    core.Step();
+    EXPECT_EQ(core.A, 1);  // the instruction after the HALT runs
+}
+
 TEST(z80_exact, only_the_tape_trap_acts_in_exact_timing) {
     ExactCore core;
     // ED FF where the tone routine's trap would act: a plain 8 T no-operation here.
