@@ -71,6 +71,20 @@ TEST_F(BeamTest, border_colour_changes_at_its_tstate) {
     EXPECT_EQ(machine->border.At(40, 10), yellow);
 }
 
+TEST_F(BeamTest, border_of_the_128k_follows_its_lines_of_228_tstates) {
+    machine->is48K = 0;
+    machine->Reset();
+    machine->framesPerRefresh = 1;
+    // The 128K draws its top-left screen pixel at 14364; pixel (x, y) of the picture at
+    // 14364 + (y - 48) x 228 + (x - 48) / 2.
+    const int32_t t = 14364 + (200 - 48) * 228 + (330 - 48) / 2;
+    machine->WritePort(0x00FE, 4, t);
+    EndFrame();
+    EXPECT_EQ(machine->border.At(329, 200), kSpectrumColour[0][7]);
+    EXPECT_EQ(machine->border.At(330, 200), kSpectrumColour[0][4]);
+    EXPECT_EQ(machine->border.At(0, 201), kSpectrumColour[0][4]);
+}
+
 TEST_F(BeamTest, fast_machine_border_is_the_last_colour) {
     machine->exactTiming = 0;
     machine->Reset();
