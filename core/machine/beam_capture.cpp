@@ -23,4 +23,9 @@ void BeamCapture::CatchUp(const uint8_t* bank, uint8_t* const* lineTable, int ce
     }
 }
 
+void BeamCapture::CatchUpTo(const UlaTiming& timing, const uint8_t* bank, uint8_t* const* lineTable, int32_t t,
+                            uint32_t frame) {
+    CatchUp(bank, lineTable, timing.CellsFetchedBy(t), frame);
+}
+
 }  // namespace krovel

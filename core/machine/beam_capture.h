@@ -24,7 +24,7 @@ public:
             const int r = LineOfOffset(offset);
             const int x = offset & 31;
             if (r * 32 + x >= done && t >= timing.FetchTime(r, x)) {
-                CatchUp(bank, lineTable, timing.CellsFetchedBy(t), frame);
+                CatchUpTo(timing, bank, lineTable, t, frame);
             }
         } else if (offset < 6912) {
             // An attribute is read by eight lines, each one T-state after the line's pixel byte.
@@ -32,12 +32,16 @@ public:
             const int r = (a >> 5) * 8;
             const int x = a & 31;
             if ((r + 7) * 32 + x >= done && t - 1 >= timing.FetchTime(r, x)) {
-                CatchUp(bank, lineTable, timing.CellsFetchedBy(t - 1), frame);
+                CatchUpTo(timing, bank, lineTable, t - 1, frame);
             }
         }
     }
     // Copies the cells not yet copied, up to cells, from memory into frame's capture.
     void CatchUp(const uint8_t* bank, uint8_t* const* lineTable, int cells, uint32_t frame);
+    // The same up to the cells fetched by T-state t; out of line, so that the checks above stay
+    // a few instructions.
+    void CatchUpTo(const UlaTiming& timing, const uint8_t* bank, uint8_t* const* lineTable, int32_t t,
+                   uint32_t frame);
     // Whether frame has been captured (a write went behind the beam in it).
     bool HasPicture(uint32_t frame) const { return CapturedIn(frame) > 0; }
     // Frame is over: the cells the beam read after the last write come from memory as it is now.
