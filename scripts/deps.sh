@@ -9,6 +9,7 @@ packages=(
   clang libclang-rt-14-dev python3                            # fuzz targets (libFuzzer) and their seeds
   opense-basic                                                # default ROM images
   mingw-w64 wine64 xvfb xauth imagemagick xdotool             # the Windows build and its test bench
+  fonts-wine                                                  # Marlett for the caption buttons
 )
 
 missing=()

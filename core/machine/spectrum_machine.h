@@ -62,6 +62,11 @@ public:
     int KeyEvent(bool down, int code);
     void OnKeyDown(int code, int repeat = 1, int flags = 0);
     void OnKeyUp(int code);
+    // A character the host keyboard produced with the key `code` (the character message that
+    // follows its key-down). A sign or punctuation mark of a key the translation leaves alone
+    // (+ - * / = < > , . ; : ? ' " ( ) _ and the like) presses the Spectrum key that types it,
+    // with SYMBOL SHIFT, until `code` is released.
+    void OnCharacter(int code, wchar_t ch);
     // Types LOAD "" and ENTER into the waiting BASIC command line, running 26 frames.
     void TypeLoadCommand();
     // After a keyword key was typed: whether the edit line starts with that letter instead of a token.
@@ -126,6 +131,16 @@ private:
     int32_t appliedExact = -1, appliedModel = -1;  // what ApplyTiming last set up
     uint32_t beamFrame = 1;    // number of the frame running (or spent) for the beam capture
     bool inBoundary = false;   // EndOfFrame is drawing the frame that ended
+    // Host keys holding a Spectrum key pressed through OnCharacter (code 0: free slot).
+    struct HeldSymbol {
+        int code;
+        SpectrumKey key;
+        bool symbolShift;
+    };
+    static constexpr int kHeldSymbols = 4;
+    HeldSymbol heldSymbols[kHeldSymbols] = {};
+    // Releases the key `code` holds through OnCharacter; false when it holds none.
+    bool ReleaseSymbol(int code);
 };
 
 }  // namespace krovel
