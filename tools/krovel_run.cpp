@@ -1,10 +1,10 @@
 // krovel-run: the emulator without windows. Opens a file as the emulator would (or none: the ROM's
 // start screen), runs a number of frames while typing, pressing keys through the same key
 // translation as the application and moving a Kempston joystick, takes screenshots during the run
-// if asked, then writes a PNG of the screen, optionally a WAV of the sound, an SNA snapshot (the
-// 128K file on the 128K model) and the screen's text, and prints the emulated speed of each phase.
-// Exit code 0 on success, 2 on any failure (a bad path or a wrong command line included), with a
-// message.
+// if asked, then writes a PNG of the screen (with its border on request), optionally a WAV of the
+// sound, an SNA snapshot (the 128K file on the 128K model) and the screen's text, and prints the
+// emulated speed of each phase. Exit code 0 on success, 2 on any failure (a bad path or a wrong
+// command line included), with a message.
 #include <CLI/CLI.hpp>
 
 #include <chrono>
@@ -87,14 +87,17 @@ template <typename Work> void Timed(Phase& phase, Work work) {
     phase.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The whole screen drawn now into a PNG file, even while the machine is paused.
-bool WriteScreenshot(CSpectrumMachine& machine, const std::string& path, std::string& error) {
+// The whole screen (with its border, if asked) drawn now into a PNG file, even while the machine
+// is paused.
+bool WriteScreenshot(CSpectrumMachine& machine, const std::string& path, bool withBorder, std::string& error) {
     const bool wasPaused = machine.paused;
     machine.paused = 0;
     machine.MarkAllRowsDirty();
     machine.RenderScreen(true);
     machine.paused = wasPaused;
-    return WritePng(path, machine.ScreenRgb(), 256, 192, error);
+    const int width = withBorder ? PictureCrop::kWidth : PictureCrop::kScreenWidth;
+    const int height = withBorder ? PictureCrop::kHeight : PictureCrop::kScreenHeight;
+    return WritePng(path, machine.ScreenRgb(withBorder), width, height, error);
 }
 
 }  // namespace
@@ -104,6 +107,8 @@ int Run(int argc, char** argv) {
     std::string file, model = "128", romDir = ProgramFolder(), screenshot = "krovel-screen.png", wav, sna, joystick;
     int64_t frames = 500, bootFrames = -1;
     bool screenText = false;
+    bool withBorder = false;
+    bool exact = false;
     std::vector<std::string> typed, pressed, pokeSpecs, shotSpecs, everySpecs;
     app.add_option("FILE", file, "snapshot (.sna, .z80), tape (.tap), screen (.scr) or recording (.zrc)");
     app.add_option("-m,--model", model, "machine model: 48 or 128")
@@ -116,6 +121,7 @@ int Run(int argc, char** argv) {
     app.add_option("--boot-frames", bootFrames,
                    "frames to run before opening FILE (default: 150 for a tape, to reach the BASIC prompt; else 0)")
         ->check(CLI::NonNegativeNumber);
+    app.add_flag("--exact", exact, "exact timing: the processor as the silicon behaves (slower)");
     app.add_option("-t,--type", typed, "FRAME:TEXT - type TEXT from FRAME on (\\n is ENTER)");
     app.add_option("-p,--press", pressed,
                    "FRAME:KEY[:HOLD] - press KEY (A, 5, ENTER, SPACE, SHIFT+2, CTRL+P, ...; with --joystick: "
@@ -125,6 +131,7 @@ int Run(int argc, char** argv) {
     app.add_option("--screenshot-at", shotSpecs, "FRAME:FILE - PNG of the screen after FRAME frames of the run");
     app.add_option("--screenshots-every", everySpecs, "N:DIR - PNG of the screen every N frames, DIR/frame-NNNNNNNN.png");
     app.add_option("-o,--screenshot", screenshot, "PNG file for the screen at the end")->capture_default_str();
+    app.add_flag("--border", withBorder, "the PNG shows the border around the screen (352 x 296)");
     app.add_option("-w,--wav", wav, "WAV file of the sound (44100 Hz, 16-bit stereo), every frame");
     app.add_option("-s,--sna", sna, "SNA snapshot of the machine at the end");
     app.add_flag("--screen-text", screenText, "print the screen's characters at the end (? for a cell that is none)");
@@ -173,6 +180,7 @@ int Run(int argc, char** argv) {
     }
     machine.LoadRoms(model == "128", WidePath(romDir));
     machine.ClearMemoryAndReset();
+    machine.SetExactTiming(exact);  // before the first frame: at once
     if (ReportBoxes(owner, view, seenMessages, seenErrors)) return 2;
 
     auto runFrame = [&] {
@@ -209,9 +217,9 @@ int Run(int argc, char** argv) {
     // The screenshots due after `done` frames of the run.
     auto takeScreenshots = [&](int64_t done) -> bool {
         for (const ScreenshotAt& shot : shots)
-            if (shot.frame == done && !WriteScreenshot(machine, shot.file, error)) return false;
+            if (shot.frame == done && !WriteScreenshot(machine, shot.file, withBorder, error)) return false;
         if (every.every > 0 && done > 0 && done % every.every == 0 &&
-            !WriteScreenshot(machine, EveryScreenshotPath(every.folder, done), error))
+            !WriteScreenshot(machine, EveryScreenshotPath(every.folder, done), withBorder, error))
             return false;
         return true;
     };
@@ -251,7 +259,7 @@ int Run(int argc, char** argv) {
     }
     PrintSpeed("", boot.frames + load.frames + run.frames, boot.seconds + load.seconds + run.seconds);
 
-    if (!WriteScreenshot(machine, screenshot, error)) return Fail(error);
+    if (!WriteScreenshot(machine, screenshot, withBorder, error)) return Fail(error);
     std::printf("screenshot: %s\n", screenshot.c_str());
     if (!wav.empty()) {
         // The last frame has run but its end comes with the next one: its sound is taken now.
