@@ -94,7 +94,7 @@ private:
     // The sound device paces the frames while the machine's sound plays.
     class SoundPace final : public krovel::app::IAudioPace {
     public:
-        explicit SoundPace(CAppContainer& view) : view(view) {}
+        explicit SoundPace(CAppContainer& container) : view(container) {}
         bool Pacing() override;
         bool HasRoom() override;
 

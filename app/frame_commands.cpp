@@ -38,7 +38,7 @@ INT_PTR RunFileDialogModal(CFileDialog& dialog)
 // The Properties sheet's apply step on the emulator's view.
 class ViewPropertyTarget final : public IPropertyTarget {
 public:
-    explicit ViewPropertyTarget(CAppContainer& view) : view(view) {}
+    explicit ViewPropertyTarget(CAppContainer& container) : view(container) {}
 
     int MachineIs48K() override { return view.machine ? view.machine->is48K : 0; }
     bool OpenSound() override

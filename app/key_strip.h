@@ -12,7 +12,7 @@ class CPeripheral;
 
 class CKeyStrip : public CWnd {
 public:
-    explicit CKeyStrip(CPeripheral* owner) : owner(owner) {}
+    explicit CKeyStrip(CPeripheral* screen) : owner(screen) {}
     ~CKeyStrip() override;
 
     // A child with control identifier 1235 at (x, y), 240 pixels wide and `height` high.

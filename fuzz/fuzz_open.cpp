@@ -27,7 +27,7 @@ struct QuietView : krovel::IFileOpenView {
     void LoadFileSettings(const std::wstring&) override {}
     void ClearKempstonFireKeys() override {}
     void ShowStatusText(const std::wstring&) override {}
-    void ShowErrorBox(FileError) override {}
+    void ShowErrorBox(krovel::FileError) override {}
     void RedrawKeyStrip() override {}
     void RecalcLayout() override {}
     void SetLastFolder(const std::wstring&) override {}

@@ -12,7 +12,7 @@ struct NullView : krovel::IFileOpenView {
     void LoadFileSettings(const std::wstring&) override {}
     void ClearKempstonFireKeys() override {}
     void ShowStatusText(const std::wstring&) override {}
-    void ShowErrorBox(FileError) override {}
+    void ShowErrorBox(krovel::FileError) override {}
     void RedrawKeyStrip() override {}
     void RecalcLayout() override {}
     void SetLastFolder(const std::wstring&) override {}
