@@ -13,7 +13,7 @@ declare -A allowed=(
   [app]="core platform framework app"
   [setup]="platform setup"
   [tools]="core tools"
-  [bench]="core bench"
+  [bench]="core bench tests/z80_exercisers"  # the processor benchmark runs the exercisers' machine
   [fuzz]="core fuzz"
 )
 

@@ -220,7 +220,7 @@ TEST_P(UlaTest, exact_128k_pages_on_every_port_with_a15_and_a1_low) {
 }
 
 INSTANTIATE_TEST_SUITE_P(models, UlaTest, ::testing::Values(k48K, k128K),
-                         [](const auto& info) { return info.param.is48K ? "48K" : "128K"; });
+                         [](const auto& model) { return model.param.is48K ? "48K" : "128K"; });
 
 }  // namespace
 }  // namespace krovel::test
