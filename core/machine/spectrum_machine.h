@@ -1,6 +1,17 @@
 // The emulated ZX Spectrum 48K/128K around the processor: the memory map with its 128K paging and
 // ROM slots, the ULA and Kempston ports, the work at each frame boundary, reset, and the hardware
 // the owner window drives (keyboard matrix, display, beeper, tape, input replay).
+//
+// How to drive it:
+// - Construct it on an IMachineOwner (the window or a windowless owner); BuildDisplay, then
+//   LoadRoms and ClearMemoryAndReset. SetExactTiming picks the exact machine (before the first
+//   frame: at once; later: from the next frame boundary).
+// - Call RunFrame 50 times a second (the processor's loop); EndOfFrame, called by it at each
+//   boundary, counts frameCount, hands the frame's sound to the wave device, flashes, draws the
+//   screen every framesPerRefresh frames and applies a changed model or timing mode.
+// - Keys go in through OnKeyDown and OnKeyUp (the host's virtual-key codes, translated to the
+//   matrix); files through core/media (OpenFile), which loads snapshots, screens, tapes and
+//   recordings onto the machine.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,24 @@
 // The emulated Z80 together with the memory it addresses: the register record, the lazily
 // evaluated flags, the biased 16 KB page tables, the frame loop and the ROM traps.
-// CSpectrumCore knows nothing of the Spectrum around it: the machine (core/machine) derives from
-// it and answers the virtual operations below (ports, paging, beeper, tape, frame boundary).
+//
+// How to drive it:
+// - The machine (core/machine) derives from CSpectrumCore and answers the virtual operations below;
+//   the processor calls them from inside RunFrame: ReadPort for every IN, SetPaging, BeeperEdge and
+//   WritePort for OUTs, LoadTapeBlock and PlayTone from the ROM traps, BeforeScreenWrite (exact
+//   timing) before a write to the shown screen, EndOfFrame at each frame boundary.
+// - One RunFrame call runs one frame. cycleCounter counts T-states from -frameLength up to 0 (the
+//   frame T-state is cycleCounter + frameLength). When a call starts with cycleCounter >= 0 the
+//   previous frame is over: EndOfFrame runs first (the machine's frame work), then the counter goes
+//   back by frameLength, keeping the overrun. The frame ends at the first instruction boundary with
+//   cycleCounter >= 0, so the next call begins with the boundary.
+// - The fast processor takes the interrupt through EndOfFrame's result (AcceptInterrupt's
+//   T-states go into the new frame); the exact one takes it itself at an instruction boundary
+//   while the frame T-state is below interruptLength, and EndOfFrame returns 0 there.
+// - exactTiming picks the processor once per RunFrame. The exact one also reads contentionTable
+//   (delay of a contended cycle by frame T-state), slotFlags (which 16 KB slots are contended or
+//   hold the shown screen) and interruptLength; the machine keeps them up to date. During
+//   ReadPort and WritePort in exact mode the frame T-state is that of the I/O cycle itself.
+// - While paused, RunFrame only calls EndOfFrame.
 #pragma once
 
 #include <bit>
