@@ -15,6 +15,7 @@
 #define IDC_WIDER 1010
 #define IDC_HIGHER 1011
 #define IDC_REAL_SPEED 1013
+#define IDC_EXACT_TIMING 1014
 
 // "Joystick" page.
 #define IDC_KEMPSTON 1011

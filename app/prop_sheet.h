@@ -35,6 +35,7 @@ struct PropertySettings {
     int wider = 0;
     int sound = 0;
     int realSpeed = 1;
+    int exactTiming = 0;
     // "Joystick"
     int kempston = 0;
     std::wstring cursor[4];  // up, down, left, right
@@ -46,7 +47,8 @@ struct PropertySettings {
 };
 
 // The pages' values for the settings in force.
-PropertySettings SettingsFromModel(const TApplicationwideModel& model, int machineIs48K, bool realSpeed);
+PropertySettings SettingsFromModel(const TApplicationwideModel& model, int machineIs48K, bool realSpeed,
+                                   bool exactTiming = false);
 
 // What the apply step changes besides the document.
 class IPropertyTarget {
@@ -61,12 +63,15 @@ public:
     // The ROMs of the model, memory cleared, reset, running.
     virtual void ChangeModel(bool is48K) = 0;
     virtual void SetRealSpeed(bool on) = 0;
+    // The machine's processor: exact timing or the fast one. Switching keeps memory and registers.
+    virtual bool ExactTiming() { return false; }
+    virtual void SetExactTiming(bool /*on*/) {}
     // Relabels the key strip, when there is one.
     virtual void RedrawSpeedKeys() = 0;
 };
 
 // Applies the values in the fixed order: sound, stretch, model, joystick, speed keys, real speed,
-// key strip. True when the model changed, so that the caller reopens the last file.
+// exact timing (when it changed), key strip. True when the model changed, so that the caller reopens the last file.
 bool ApplyPropertySettings(TApplicationwideModel& model, IPropertyTarget& target, const PropertySettings& values);
 
 // The first character of text upper-cased, or fallback when the text is empty.
