@@ -6,11 +6,14 @@
 #include "app/exact_timing_setting.h"
 #include "app/key_strip.h"
 #include "app/peripheral.h"
+#include "app/real_speed.h"
 #include "app/resource.h"
+#include "app/speed_meter.h"
 #include "app/spectrum_app.h"
 #include "app/splash_dialog.h"
 #include "core/machine/spectrum_machine.h"
 #include "framework/app_ui.h"
+#include "framework/desktop_layout.h"
 #include "framework/settings_stream.h"
 
 IMPLEMENT_DYNCREATE(CAppContainer, CWindowContainer)
@@ -106,7 +109,12 @@ void CAppContainer::OnUpdate(CView* /*sender*/, LPARAM /*hint*/, CObject* /*hint
     if (app && !app->currentName.empty()) {
         // The machine was reset just now: a tape's LOAD must wait for the ROM's prompt.
         krovel::BootForTape(*machine, app->CurrentPath());
-        OpenFile(app->CurrentPath());
+        if (!OpenFile(app->CurrentPath())) {
+            // Forgotten after its message, so that the next start does not fail on it again.
+            app->currentFolder.clear();
+            app->currentName.clear();
+            app->RememberCurrentFile();
+        }
     }
     if (screenWindow->keyStrip) {
         screenWindow->keyStrip->DrawSpeedKeys(screenWindow->Model() != nullptr);
@@ -120,7 +128,22 @@ int CAppContainer::FrameTask(void* argument)
 {
     auto* view = static_cast<CAppContainer*>(argument);
     if (view->machine && !view->machine->paused) {
-        view->machine->RunFrame();
+        krovel::CSpectrumMachine& machine = *view->machine;
+        // On a desktop with "Real speed" on the picture is drawn every frame; the speed
+        // commands' value keeps its meaning for the unpaced emulation.
+        const int32_t refresh = machine.framesPerRefresh;
+        const bool everyFrame = framework::DesktopLayout() && krovel::app::RealSpeed().Enabled();
+        if (everyFrame) {
+            machine.framesPerRefresh = 1;
+        }
+        machine.RunFrame();
+        if (everyFrame) {
+            machine.framesPerRefresh = refresh;
+        }
+        if (view->screenWindow) {
+            view->screenWindow->AfterFrame();
+        }
+        krovel::app::CountEmulatedFrame();
     }
     return 1;
 }
@@ -266,11 +289,9 @@ void CAppContainer::LoadRoms(bool is128K)
     }
 }
 
-void CAppContainer::OpenFile(const std::wstring& path)
+bool CAppContainer::OpenFile(const std::wstring& path)
 {
-    if (machine) {
-        krovel::OpenFile(*machine, *this, path);
-    }
+    return machine && krovel::OpenFile(*machine, *this, path);
 }
 
 std::wstring CAppContainer::ProgramFolder()

@@ -6,9 +6,10 @@ packages=(
   cmake ninja-build g++ make pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev      # test and benchmark frameworks
   libpng-dev libsndfile1-dev libcli11-dev                     # the headless runner: PNG, WAV, arguments
-  clang libclang-rt-14-dev                                    # fuzz targets (libFuzzer)
+  clang libclang-rt-14-dev python3                            # fuzz targets (libFuzzer) and their seeds
   opense-basic                                                # default ROM images
   mingw-w64 wine64 xvfb xauth imagemagick xdotool             # the Windows build and its test bench
+  fonts-wine                                                  # Marlett for the caption buttons
 )
 
 missing=()

@@ -47,6 +47,11 @@ public:
     int KeyEvent(bool down, int code);
     void OnKeyDown(int code, int repeat = 1, int flags = 0);
     void OnKeyUp(int code);
+    // A character the host keyboard produced with the key `code` (the character message that
+    // follows its key-down). A sign or punctuation mark of a key the translation leaves alone
+    // (+ - * / = < > , . ; : ? ' " ( ) _ and the like) presses the Spectrum key that types it,
+    // with SYMBOL SHIFT, until `code` is released.
+    void OnCharacter(int code, wchar_t ch);
     // Types LOAD "" and ENTER into the waiting BASIC command line, running 26 frames.
     void TypeLoadCommand();
     // After a keyword key was typed: whether the edit line starts with that letter instead of a token.
@@ -79,7 +84,8 @@ public:
     // --- media files (implemented with the file readers in core/media) ---
     bool LoadRom(uint8_t* slot, const std::wstring& path);
     void LoadRoms(bool is128K, const std::wstring& programFolder);
-    void LoadSnapshot(const std::wstring& path);
+    // False (after its message) when the file could not be loaded.
+    bool LoadSnapshot(const std::wstring& path);
     bool LoadSna(IFile& file);
     bool WriteSna(const std::wstring& path);
     bool LoadZ80(IFile& file, int64_t size);
@@ -90,10 +96,23 @@ public:
     int32_t frameCount = 0;        // frames ended since the last reset
     int32_t is48K = 0;             // 1 = 48K, 0 = 128K
     int32_t borderColour = 7;      // bits 0-2 of the last write to the ULA port
+    uint8_t lastPagingValue = 0x10;  // the last value paged through port 0x7FFD (0x10: the reset map)
     ScreenRenderer display;        // rowClean, rowOfOffset, pixelLookup, shownScreen, flashPhase
     BeeperSound beeper;
     InputReplay replay;
     std::unique_ptr<TapeReader> tapeReader;  // created by the first ROM load
+
+private:
+    // Host keys holding a Spectrum key pressed through OnCharacter (code 0: free slot).
+    struct HeldSymbol {
+        int code;
+        SpectrumKey key;
+        bool symbolShift;
+    };
+    static constexpr int kHeldSymbols = 4;
+    HeldSymbol heldSymbols[kHeldSymbols] = {};
+    // Releases the key `code` holds through OnCharacter; false when it holds none.
+    bool ReleaseSymbol(int code);
 };
 
 }  // namespace krovel

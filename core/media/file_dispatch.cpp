@@ -24,23 +24,24 @@ bool StartReplay(CSpectrumMachine& machine, IFileOpenView& view, const std::wstr
     return true;
 }
 
-void OpenTapeFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path,
+bool OpenTapeFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path,
                   const std::wstring& name) {
     if (!machine.tapeReader) machine.tapeReader = std::make_unique<TapeReader>(machine);
     if (!machine.tapeReader->OpenTape(path)) {
         view.ShowErrorBox(kTapeErrorString, kTapeErrorText);
-        return;
+        return false;
     }
     // LOAD "" is typed into whatever state the machine is in: no reset, no new ROMs.
     view.SetCurrentFileName(name);
     view.LoadFileSettings(name);
     view.ClearKempstonFireKeys();
     machine.TypeLoadCommand();
+    return true;
 }
 
 }  // namespace
 
-void OpenFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path) {
+bool OpenFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path) {
     machine.paused = 0;
     const std::wstring current = view.CurrentFileName();
     if (!current.empty()) view.StoreFileSettings(current);
@@ -52,22 +53,24 @@ void OpenFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring
         view.SetLastFolder(path.substr(0, slash));
     }
 
+    bool opened = true;
     switch (KindOfFile(path)) {
         case FileKind::Recording:
-            if (!StartReplay(machine, view, path)) {
+            opened = StartReplay(machine, view, path);
+            if (!opened) {
                 machine.DiscardRecording();
                 view.ShowErrorBox(kRecordingErrorString, kRecordingErrorText);
             }
             break;
         case FileKind::Screen:
-            LoadScreenFile(machine, path);  // one that cannot be opened is ignored
+            opened = LoadScreenFile(machine, path);
             break;
         case FileKind::Tape:
-            OpenTapeFile(machine, view, path, name);
+            opened = OpenTapeFile(machine, view, path, name);
             break;
         case FileKind::Snapshot:
             machine.LoadRoms(!machine.is48K, view.ProgramFolder());
-            machine.LoadSnapshot(path);
+            opened = machine.LoadSnapshot(path);
             view.SetCurrentFileName(name);
             view.LoadFileSettings(name);
             break;
@@ -76,6 +79,7 @@ void OpenFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring
     view.RedrawKeyStrip();
     view.RecalcLayout();
     view.SetLastFile(path);
+    return opened;
 }
 
 void BootForTape(CSpectrumMachine& machine, const std::wstring& path) {

@@ -42,8 +42,9 @@ public:
     virtual std::wstring ProgramFolder() = 0;
 };
 
-// Opens path on machine. Failures are reported through the machine's owner and the view.
-void OpenFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path);
+// Opens path on machine. Failures are reported through the machine's owner and the view; false
+// after such a report, so that a remembered file that fails can be forgotten.
+bool OpenFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path);
 
 // Frames a freshly reset machine runs before its ROM waits at the BASIC prompt. A tape opened
 // straight after a reset (at start-up) needs them first, or its LOAD command is typed into nothing.

@@ -34,17 +34,17 @@ bool CSpectrumMachine::LoadRom(uint8_t* slot, const std::wstring& path) {
         }
     }
     std::unique_ptr<IFile> file = owner.Files().Open(path, FileMode::Read);
-    if (!file) {
+    // An empty or short image (or a folder) is no ROM: the machine would run into whatever follows.
+    const size_t got = file ? ReadFully(*file, slot, kBankSize) : 0;
+    if (file) file->Close();
+    if (slot == basicRom && got > 0) {
+        slot[kTapeTrapAddress] = 0xED;
+        slot[kTapeTrapAddress + 1] = 0xFF;
+    }
+    if (got < kBankSize) {
         owner.ShowMessage(L"Could not load ROM file", path);
         ClearMemoryAndReset();
         return false;
-    }
-    // A shorter image leaves the rest of the slot as it was.
-    ReadFully(*file, slot, kBankSize);
-    file->Close();
-    if (slot == basicRom) {
-        slot[kTapeTrapAddress] = 0xED;
-        slot[kTapeTrapAddress + 1] = 0xFF;
     }
     return true;
 }

@@ -41,6 +41,27 @@ std::wstring TextOf(HWND window)
     return buffer;
 }
 
+// The icon a message box shows, as its MB_ICON... type bits: the system icon its icon control holds.
+UINT IconOf(HWND box)
+{
+    for (int id : {1088, 20}) {  // the icon control of the box template
+        HWND control = GetDlgItem(box, id);
+        if (!control || !(GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE)) {
+            continue;
+        }
+        const HICON shown = reinterpret_cast<HICON>(SendMessageW(control, STM_GETICON, 0, 0));
+        const std::pair<LPCWSTR, UINT> icons[] = {{IDI_HAND, MB_ICONSTOP}, {IDI_QUESTION, MB_ICONQUESTION},
+                                                  {IDI_EXCLAMATION, MB_ICONWARNING},
+                                                  {IDI_ASTERISK, MB_ICONINFORMATION}};
+        for (const auto& [name, type] : icons) {
+            if (shown && shown == LoadIconW(nullptr, name)) {
+                return type;
+            }
+        }
+    }
+    return 0;
+}
+
 LRESULT CALLBACK AnswerBoxes(int code, WPARAM wParam, LPARAM lParam)
 {
     if (code == HCBT_ACTIVATE && activeAnswerer) {
@@ -51,7 +72,7 @@ LRESULT CALLBACK AnswerBoxes(int code, WPARAM wParam, LPARAM lParam)
                 PostMessageW(window, WM_LBUTTONDOWN, 0, 0);
             } else {
                 HWND text = GetDlgItem(window, 0xFFFF);
-                activeAnswerer->boxes.push_back({TextOf(window), text ? TextOf(text) : L""});
+                activeAnswerer->boxes.push_back({TextOf(window), text ? TextOf(text) : L"", IconOf(window)});
                 PostMessageW(window, WM_COMMAND, IDOK, 0);
             }
         }
@@ -414,6 +435,41 @@ HWND FindDescendant(HWND parent, int id)
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+void TypeKey(InProcessEmulator& emulator, UINT code, wchar_t ch)
+{
+    CPeripheral* screen = emulator.Screen();
+    if (!screen) {
+        return;
+    }
+    HWND window = screen->GetSafeHwnd();
+    SendMessageW(window, WM_KEYDOWN, code, 1);
+    if (ch != 0) {
+        SendMessageW(window, WM_CHAR, ch, 1);
+    }
+    emulator.RunFrames(4);
+    SendMessageW(window, WM_KEYUP, code, 0xC0000001);
+    emulator.RunFrames(4);
+}
+
+bool CellShows(InProcessEmulator& emulator, int row, int column, char ch)
+{
+    CAppContainer* view = emulator.View();
+    if (!view || !view->machine) {
+        return false;
+    }
+    krovel::CSpectrumMachine& machine = *view->machine;
+    // CHARS points 256 bytes below the font's first character, the space.
+    const uint16_t font = uint16_t(machine.ReadWord(0x5C36) + 256 + (ch - 32) * 8);
+    for (int line = 0; line < 8; ++line) {
+        const int r = row * 8 + line;
+        const uint16_t cell = uint16_t(0x4000 + ((r & 0xC0) << 5) + ((r & 7) << 8) + ((r & 0x38) << 2) + column);
+        if (machine.ReadByte(cell) != machine.ReadByte(uint16_t(font + line))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace krovel::apptest

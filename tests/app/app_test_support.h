@@ -41,14 +41,15 @@ int64_t RecordNumber(int index);
 std::wstring RecordText(int index);
 int RecordValueCount();
 
-// While alive, every message box of this thread is answered with OK (its title and text are
-// kept) and the start-up picture is closed as by a tap.
+// While alive, every message box of this thread is answered with OK (its title, text and icon
+// are kept) and the start-up picture is closed as by a tap.
 class BoxAnswerer {
 public:
     BoxAnswerer();
     ~BoxAnswerer();
     struct Box {
         std::wstring title, text;
+        UINT icon = 0;  // MB_ICONSTOP, MB_ICONQUESTION, MB_ICONWARNING, MB_ICONINFORMATION or 0
     };
     std::vector<Box> boxes;
     int splashes = 0;
@@ -99,6 +100,12 @@ public:
     HANDLE process = nullptr;
     DWORD pid = 0;
 };
+
+// A key as the keyboard gives it to the screen window: key-down, the character message when ch
+// is not 0, frames for the program to see it, key-up, frames again.
+void TypeKey(InProcessEmulator& emulator, UINT code, wchar_t ch = 0);
+// Whether the character cell (row, column) of the Spectrum screen holds ch in the ROM's font.
+bool CellShows(InProcessEmulator& emulator, int row, int column, char ch);
 
 // The child window with control identifier id below parent (any depth), or null.
 HWND FindDescendant(HWND parent, int id);
