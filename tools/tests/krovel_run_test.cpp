@@ -188,6 +188,36 @@ TEST(krovel_run, start_screen_without_a_file) {
     EXPECT_TRUE(mixed);
 }
 
+TEST(krovel_run, border_picture_shows_the_border_around_the_screen) {
+    for (const std::string mode : {"", "--exact "}) {
+        SCOPED_TRACE(mode);
+        const std::string png = kTmp + "/border.png", plain = kTmp + "/border-plain.png";
+        std::string out;
+        // BORDER 1 at the 48K prompt: blue border (0, 0, 128) around the 256 x 192 screen area.
+        const std::string args = mode + "-m 48 -f 300 -t '150:BORDER 1\\n' ";
+        ASSERT_EQ(RunTool(args + "--border -o " + png, out), 0) << out;
+        ASSERT_EQ(RunTool(args + "-o " + plain, out), 0) << out;
+        Bytes rgb, screen;
+        int width = 0, height = 0, w2 = 0, h2 = 0;
+        ASSERT_TRUE(ReadPng(png, rgb, width, height));
+        ASSERT_TRUE(ReadPng(plain, screen, w2, h2));
+        ASSERT_EQ(width, 352);
+        ASSERT_EQ(height, 296);
+        ASSERT_EQ(w2, 256);
+        auto at = [&](int x, int y) {
+            return Bytes(&rgb[(size_t(y) * 352 + x) * 3], &rgb[(size_t(y) * 352 + x) * 3 + 3]);
+        };
+        const Bytes blue = {0, 0, 128};
+        for (auto [x, y] : {std::pair{0, 0}, {351, 0}, {47, 100}, {304, 100}, {0, 295}, {351, 295}, {200, 240}})
+            EXPECT_EQ(at(x, y), blue) << x << "," << y;
+        // Inside the border: the same picture as without it.
+        for (int y = 0; y < 192; ++y)
+            ASSERT_EQ(Bytes(&rgb[(size_t(y + 48) * 352 + 48) * 3], &rgb[(size_t(y + 48) * 352 + 48 + 256) * 3]),
+                      Bytes(&screen[size_t(y) * 256 * 3], &screen[size_t(y + 1) * 256 * 3]))
+                << "row " << y;
+    }
+}
+
 TEST(krovel_run, failures_give_a_message_and_a_nonzero_exit) {
     WriteFile(kTmp + "/bad.z80", Bytes(10, 0));
     struct Case {
