@@ -3,6 +3,7 @@
 #include "app/app_container.h"
 
 #include "app/applicationwide_model.h"
+#include "app/exact_timing_setting.h"
 #include "app/key_strip.h"
 #include "app/peripheral.h"
 #include "app/real_speed.h"
@@ -63,6 +64,7 @@ void CAppContainer::CreateContainedWindows(CFrameWnd* /*frame*/)
     screenWindow = screen;
     PlaceWindow(0, screen);
     machine = new krovel::CSpectrumMachine(*screen);
+    machine->exactTiming = krovel::app::ReadExactTimingSetting() ? 1 : 0;
 }
 
 void CAppContainer::OnInitialUpdate()

@@ -4,6 +4,7 @@
 #include "app/about_dialog.h"
 #include "app/app_container.h"
 #include "app/applicationwide_model.h"
+#include "app/exact_timing_setting.h"
 #include "app/key_strip.h"
 #include "app/machine_select_dialog.h"
 #include "app/peripheral.h"
@@ -71,6 +72,15 @@ public:
         }
     }
     void SetRealSpeed(bool on) override { krovel::app::SetRealSpeed(on); }
+    bool ExactTiming() override { return view.machine && view.machine->exactTiming != 0; }
+    void SetExactTiming(bool on) override
+    {
+        // No reset: the machine goes on from its registers and memory with the other processor.
+        if (view.machine) {
+            view.machine->exactTiming = on ? 1 : 0;
+        }
+        WriteExactTimingSetting(on);
+    }
     void SetStereo(int mode) override
     {
         const StereoMode placement = StereoFromNumber(mode);
@@ -249,7 +259,8 @@ void ShowProperties(CAppContainer& view)
     }
     view.ForcePause();
     PropertySettings current =
-        SettingsFromModel(*model, view.machine ? view.machine->is48K : 0, RealSpeed().Enabled());
+        SettingsFromModel(*model, view.machine ? view.machine->is48K : 0, RealSpeed().Enabled(),
+                          view.machine && view.machine->exactTiming != 0);
     current.stereo = static_cast<int>(ReadStereoSetting());
 
     CSpectrumPropSheet sheet(&view);
@@ -259,6 +270,7 @@ void ShowProperties(CAppContainer& view)
     spectrum.wider = current.wider;
     spectrum.is48K = current.is48K;
     spectrum.realSpeed = current.realSpeed;
+    spectrum.exactTiming = current.exactTiming;
     spectrum.stereo = current.stereo;
     spectrum.noSoundDevice = view.soundDeviceMissing || view.Wave().DeviceCount() <= 0;
     CPropCursor cursor;
@@ -290,6 +302,7 @@ void ShowProperties(CAppContainer& view)
         chosen.wider = spectrum.wider;
         chosen.is48K = spectrum.is48K;
         chosen.realSpeed = spectrum.realSpeed;
+        chosen.exactTiming = spectrum.exactTiming;
         chosen.stereo = spectrum.stereo;
         chosen.kempston = cursor.kempston;
         chosen.tab = cursor.tab;

@@ -135,24 +135,6 @@ TEST(krovel_run, tape_program_output_is_on_the_screenshot) {
     EXPECT_EQ(sound.size(), 44 + dataBytes);
 }
 
-// Two equal characters in a row both reach the program through the ROM's own keyboard routine
-// and its debounce: PRINT 77 prints 77, and PRINT 1000 prints 1000.
-TEST(krovel_run, typed_text_keeps_repeated_characters) {
-    const std::string romPath = std::string(KROVEL_RUN).substr(0, std::string(KROVEL_RUN).rfind('/')) + "/spectrum.rom";
-    const Bytes rom = ReadFile(romPath);
-    ASSERT_EQ(rom.size(), 16384u);
-    for (const auto& [typed, shown] : {std::pair<std::string, std::string>{"print 77", "77   "},
-                                       std::pair<std::string, std::string>{"print 1000", "1000 "}}) {
-        const std::string png = kTmp + "/typed.png", sna = kTmp + "/typed.sna";
-        std::string out;
-        ASSERT_EQ(RunTool("-m 48 -f 400 -t '120:" + typed + "\\n' -o " + png + " -s " + sna, out), 0) << out;
-        Bytes rgb;
-        int width = 0, height = 0;
-        ASSERT_TRUE(ReadPng(png, rgb, width, height));
-        EXPECT_EQ(RowText(rgb, 0, ReadFile(sna), rom), shown) << typed;
-    }
-}
-
 TEST(krovel_run, exact_timing_runs_the_rom_and_loads_the_tape) {
     WriteFile(kTmp + "/hello-exact.tap", HelloTape());
     std::string out;
@@ -171,6 +153,24 @@ TEST(krovel_run, exact_timing_runs_the_rom_and_loads_the_tape) {
     bool found = false;
     for (int row = 0; row < 24 && !found; ++row) found = RowText(rgb, row, snapshot, rom) == "HELLO";
     EXPECT_TRUE(found);
+}
+
+// Two equal characters in a row both reach the program through the ROM's own keyboard routine
+// and its debounce: PRINT 77 prints 77, and PRINT 1000 prints 1000.
+TEST(krovel_run, typed_text_keeps_repeated_characters) {
+    const std::string romPath = std::string(KROVEL_RUN).substr(0, std::string(KROVEL_RUN).rfind('/')) + "/spectrum.rom";
+    const Bytes rom = ReadFile(romPath);
+    ASSERT_EQ(rom.size(), 16384u);
+    for (const auto& [typed, shown] : {std::pair<std::string, std::string>{"print 77", "77   "},
+                                       std::pair<std::string, std::string>{"print 1000", "1000 "}}) {
+        const std::string png = kTmp + "/typed.png", sna = kTmp + "/typed.sna";
+        std::string out;
+        ASSERT_EQ(RunTool("-m 48 -f 400 -t '120:" + typed + "\\n' -o " + png + " -s " + sna, out), 0) << out;
+        Bytes rgb;
+        int width = 0, height = 0;
+        ASSERT_TRUE(ReadPng(png, rgb, width, height));
+        EXPECT_EQ(RowText(rgb, 0, ReadFile(sna), rom), shown) << typed;
+    }
 }
 
 TEST(krovel_run, start_screen_without_a_file) {
