@@ -8,6 +8,8 @@ namespace krovel {
 namespace {
 constexpr uint32_t kBankDistance57 = 0x8000;  // RAM bank 7 lies this far after bank 5 in the block
 constexpr int kFlashFrames = 25;
+// The ROM's block loader with its edge routines, which jump back to 0x056B.
+constexpr uint32_t kLoaderStart = 0x0556, kLoaderEnd = 0x0604;
 }  // namespace
 
 CSpectrumMachine::CSpectrumMachine(IMachineOwner& machineOwner) : owner(machineOwner) {
@@ -98,17 +100,45 @@ uint8_t CSpectrumMachine::ReadPort(uint16_t port) {
     if (port & 0x01) {
         return 0xFF;
     }
-    // xxxxxxxx xxxxxxx0: ULA keyboard, every half-row whose address line 8 + k is low
+    // xxxxxxxx xxxxxxx0: ULA keyboard, every half-row whose address line 8 + k is low, and EAR
     int32_t value = 0xFF;
     for (int k = 0; k < 8; ++k) {
         if ((port & (0x100 << k)) == 0) {
             value &= keyRows[k];
         }
     }
-    return uint8_t(value);
+    if (tapeReader) tapeReader->PortRead();
+    return uint8_t((value & ~0x40) | EarInput());
+}
+
+uint8_t CSpectrumMachine::EarInput() {
+    return tapeReader ? tapeReader->EarLevel() : 0x40;
+}
+
+TapeDeck& CSpectrumMachine::Tape() {
+    if (!tapeReader) tapeReader = std::make_unique<TapeDeck>(*this);
+    return *tapeReader;
+}
+
+void CSpectrumMachine::ArmLoadTrap(bool armed) {
+    loadTrapArmed = armed;
+    basicRom[kLoadTrapAddress] = armed ? 0xED : romLoadTrapBytes[0];
+    basicRom[kLoadTrapAddress + 1] = armed ? 0xFF : romLoadTrapBytes[1];
+}
+
+void CSpectrumMachine::ArmSaveTrap(bool armed) {
+    basicRom[kSaveTrapAddress] = armed ? 0xED : romSaveTrapBytes[0];
+    basicRom[kSaveTrapAddress + 1] = armed ? 0xFF : romSaveTrapBytes[1];
 }
 
 int CSpectrumMachine::EndOfFrame() {
+    if (!paused) {
+        // The tape's stop rules act at the boundary too, then the clock moves into the next frame.
+        if (tapeReader) tapeReader->FrameEnded();
+        tapeClockBase += frameLength;
+        // The ROM's loader gave way to the signal; once it has returned, the trap is armed again.
+        if (!loadTrapArmed && (PC.w < kLoaderStart || PC.w > kLoaderEnd)) ArmLoadTrap(true);
+    }
     // Wraps instead of overflowing after 2^31 frames (a day at full host speed).
     frameCount = int32_t(uint32_t(frameCount) + 1u);
     if (soundEnabled && beeper.Position() != 0) {
@@ -139,7 +169,14 @@ void CSpectrumMachine::WritePort(uint16_t port, uint8_t value, int32_t) {
 }
 
 int CSpectrumMachine::LoadTapeBlock(int expectedFlag, int address, int length) {
-    return tapeReader ? tapeReader->LoadTapeBlock(expectedFlag, address, length) : -1;
+    if (!tapeReader) return -1;
+    const int result = tapeReader->LoadTapeBlock(expectedFlag, address, length);
+    if (result == kTapeTrapDeclined) ArmLoadTrap(false);
+    return result;
+}
+
+int CSpectrumMachine::SaveTapeBlock(int flag, int address, int length) {
+    return tapeReader && tapeReader->SaveTapeBlock(flag, address, length) ? 0 : -1;
 }
 
 int CSpectrumMachine::OpenSound(uintptr_t window) {

@@ -26,8 +26,7 @@ bool StartReplay(CSpectrumMachine& machine, IFileOpenView& view, const std::wstr
 
 void OpenTapeFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path,
                   const std::wstring& name) {
-    if (!machine.tapeReader) machine.tapeReader = std::make_unique<TapeReader>(machine);
-    if (!machine.tapeReader->OpenTape(path)) {
+    if (!machine.Tape().OpenTape(path)) {
         view.ShowErrorBox(kTapeErrorString, kTapeErrorText);
         return;
     }

@@ -50,6 +50,7 @@ void CSpectrumCore::WritePort(uint16_t, uint8_t, int32_t) {}
 void CSpectrumCore::BeeperEdge(int, int) {}
 
 int CSpectrumCore::LoadTapeBlock(int, int, int) { return -1; }
+int CSpectrumCore::SaveTapeBlock(int, int, int) { return -1; }
 
 void CSpectrumCore::ResetMemoryMap() {
     std::memset(memory + kJunkOffset, 0xFF, kBankSize);

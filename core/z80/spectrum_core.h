@@ -72,8 +72,13 @@ public:
     // Every OUT, after the beeper and paging work above: the full port address, the byte and the
     // T-state since the frame start of the writing instruction. Border, sound chip and the like.
     virtual void WritePort(uint16_t port, uint8_t value, int32_t tstate);
-    // The tape-load trap: 0 on success (DE = 0, IX advanced), nonzero on failure.
+    // The tape-load trap: 0 on success (DE = 0, IX advanced), kTapeTrapDeclined when the ROM's own
+    // loader is to run (the machine has put the ROM's bytes back at 0x056A), other values failure.
     virtual int LoadTapeBlock(int expectedFlag, int address, int length);
+    // The tape-save trap (ED FF at 0x04C2, the ROM's block saver): the block of length bytes from
+    // address with flag byte flag. 0 when written.
+    virtual int SaveTapeBlock(int flag, int address, int length);
+    static constexpr int kTapeTrapDeclined = 1;
     // The memory map of reset: ROM page 0 (writes to the junk page), banks 5, 2, 0, mirrored
     // entries, junk page filled with 0xFF, cycleCounter = -frameLength. The machine overrides it to
     // also select the shown screen.
@@ -228,6 +233,7 @@ private:
 
     // The ROM traps of ED FF; they work on the record (PC and cycleCounter included).
     void TapeLoadTrap();
+    void TapeSaveTrap();
     void ToneTrap();
     void KeyboardScanTrap();
 
