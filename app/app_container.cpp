@@ -8,6 +8,8 @@
 #include "app/resource.h"
 #include "app/spectrum_app.h"
 #include "app/splash_dialog.h"
+#include "app/tape_commands.h"
+#include "app/tape_speed.h"
 #include "core/machine/spectrum_machine.h"
 #include "framework/app_ui.h"
 #include "framework/settings_stream.h"
@@ -22,6 +24,7 @@ BEGIN_MESSAGE_MAP(CAppContainer, CWindowContainer)
     ON_COMMAND(ID_SPECTRUM_PAUSE, OnPause)
     ON_UPDATE_COMMAND_UI(ID_SPECTRUM_PAUSE, OnUpdatePause)
     ON_UPDATE_COMMAND_UI(ID_OPEN_FILE, OnUpdateOpen)
+    ON_UPDATE_COMMAND_UI(ID_LOAD_TAPE, OnUpdateLoadTape)
 END_MESSAGE_MAP()
 
 CAppContainer::CAppContainer() = default;
@@ -100,6 +103,7 @@ void CAppContainer::OnUpdate(CView* /*sender*/, LPARAM /*hint*/, CObject* /*hint
     }
     // The machine's display rebuild creates the display windows for the document's stretch flags.
     machine->BuildDisplay();
+    machine->Tape().SetInstantLoad(krovel::app::ReadInstantLoadSetting());
     CSpectrumApp* app = GetSpectrumApp();
     if (app && !app->currentName.empty()) {
         // The machine was reset just now: a tape's LOAD must wait for the ROM's prompt.
@@ -118,7 +122,11 @@ int CAppContainer::FrameTask(void* argument)
 {
     auto* view = static_cast<CAppContainer*>(argument);
     if (view->machine && !view->machine->paused) {
-        view->machine->RunFrame();
+        if (view->machine->TapeIsPlaying()) {
+            krovel::app::RunAcceleratedFrames(*view->machine);
+        } else {
+            view->machine->RunFrame();
+        }
     }
     return 1;
 }
@@ -255,6 +263,11 @@ void CAppContainer::OnUpdatePause(CCmdUI* ui)
 
 void CAppContainer::OnUpdateOpen(CCmdUI* /*ui*/) {}
 
+void CAppContainer::OnUpdateLoadTape(CCmdUI* ui)
+{
+    ui->Enable(machine && machine->tapeReader && machine->tapeReader->IsOpen());
+}
+
 // ---- Files ----
 
 void CAppContainer::LoadRoms(bool is128K)
@@ -325,6 +338,13 @@ void CAppContainer::ShowStatusText(const std::wstring& text)
 
 void CAppContainer::ShowErrorBox(int stringId, const std::wstring& /*text*/)
 {
+    // A tape that cannot be read: the box names the file and what is wrong with it, as the
+    // other file errors do (the error in the title, the detail in the text).
+    if (stringId == krovel::kTapeErrorString && machine && machine->tapeReader &&
+        !machine->tapeReader->LastError().empty()) {
+        machine->owner.ShowMessage(krovel::kTapeErrorText, machine->tapeReader->LastError());
+        return;
+    }
     if (TApplicationwideModel* model = Model()) {
         model->ShowErrorMessage(static_cast<UINT>(stringId));
     }

@@ -15,6 +15,7 @@
 #define IDC_WIDER 1010
 #define IDC_HIGHER 1011
 #define IDC_REAL_SPEED 1013
+#define IDC_INSTANT_LOAD 1014
 
 // "Joystick" page.
 #define IDC_KEMPSTON 1011
@@ -57,6 +58,16 @@
 #define IDD_MACHINE_SELECT 134
 #define IDC_SELECT_48K 1005
 #define IDC_SELECT_128K 1006
+
+// "Tape" dialog.
+#define IDD_TAPE 140
+#define IDC_TAPE_STATUS 1050
+#define IDC_TAPE_BLOCKS 1051
+#define IDC_TAPE_CHOICES 1052
+#define IDC_TAPE_CHOOSE 1053
+#define IDC_TAPE_PLAY 1054
+#define IDC_TAPE_STOP 1055
+#define IDC_TAPE_REWIND 1056
 
 // Texts.
 #define IDS_ADDRESS_RANGE 32005

@@ -15,6 +15,7 @@
 #include "app/real_speed.h"
 #include "app/resource.h"
 #include "app/spectrum_app.h"
+#include "app/tape_commands.h"
 #include "core/machine/spectrum_machine.h"
 #include "framework/app_model.h"
 #include "framework/app_ui.h"
@@ -74,6 +75,7 @@ public:
         }
     }
     void SetRealSpeed(bool on) override { krovel::app::SetRealSpeed(on); }
+    void SetInstantLoad(bool on) override { krovel::app::SetInstantLoad(view, on); }
     void RedrawSpeedKeys() override
     {
         if (view.screenWindow && view.screenWindow->keyStrip) {
@@ -227,8 +229,9 @@ void ShowProperties(CAppContainer& view)
         return;
     }
     view.ForcePause();
-    const PropertySettings current =
+    PropertySettings current =
         SettingsFromModel(*model, view.machine ? view.machine->is48K : 0, RealSpeed().Enabled());
+    current.instantLoad = InstantLoadEnabled(view) ? 1 : 0;
 
     CSpectrumPropSheet sheet(&view);
     CPropSpectrum spectrum;
@@ -237,6 +240,7 @@ void ShowProperties(CAppContainer& view)
     spectrum.wider = current.wider;
     spectrum.is48K = current.is48K;
     spectrum.realSpeed = current.realSpeed;
+    spectrum.instantLoad = current.instantLoad;
     CPropCursor cursor;
     cursor.kempston = current.kempston;
     cursor.tab = current.tab;
@@ -266,6 +270,7 @@ void ShowProperties(CAppContainer& view)
         chosen.wider = spectrum.wider;
         chosen.is48K = spectrum.is48K;
         chosen.realSpeed = spectrum.realSpeed;
+        chosen.instantLoad = spectrum.instantLoad;
         chosen.kempston = cursor.kempston;
         chosen.tab = cursor.tab;
         chosen.space = cursor.space;

@@ -56,4 +56,7 @@ void OnPropertiesCommand();
     KROVEL_FRAME_COMMAND_(32023, ::krovel::app::OnSaveCommand)    \
     KROVEL_FRAME_COMMAND_(32021, ::krovel::app::OnPokeCommand)    \
     KROVEL_FRAME_COMMAND_(32022, ::krovel::app::OnResetCommand)   \
-    KROVEL_FRAME_COMMAND_(32024, ::krovel::app::OnPropertiesCommand)
+    KROVEL_FRAME_COMMAND_(32024, ::krovel::app::OnPropertiesCommand)   \
+    KROVEL_FRAME_COMMAND_(32040, ::krovel::app::OnTapeBrowserCommand)  \
+    KROVEL_FRAME_COMMAND_(32041, ::krovel::app::OnLoadTapeCommand)     \
+    KROVEL_FRAME_COMMAND_(32042, ::krovel::app::OnNewTapeCommand)

@@ -19,6 +19,7 @@ void CPropSpectrum::DoDataExchange(CDataExchange* dx)
     DDX_Check(dx, IDC_WIDER, wider);
     DDX_Check(dx, IDC_SOUND, sound);
     DDX_Check(dx, IDC_REAL_SPEED, realSpeed);
+    DDX_Check(dx, IDC_INSTANT_LOAD, instantLoad);
 }
 
 BOOL CPropSpectrum::OnInitDialog()

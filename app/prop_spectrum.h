@@ -1,5 +1,5 @@
 // CPropSpectrum: the "Spectrum" page of the Properties sheet: the machine model, the screen
-// stretch, sound and real-speed pacing.
+// stretch, sound, real-speed pacing and instant tape loading.
 #pragma once
 
 #include "platform/classlib/classlib.h"
@@ -14,6 +14,7 @@ public:
     int wider = 0;
     int sound = 0;
     int realSpeed = 1;
+    int instantLoad = 1;
 
     // The frame's client size below which doubling is offered no more.
     static constexpr int kWiderMinWidth = 512;

@@ -27,6 +27,10 @@
 #define ID_SPECTRUM_PROPERTIES 32024
 #define ID_PAN_LEFT 32030
 #define ID_PAN_RIGHT 32031
+// The tape: the browser dialog, reset and LOAD "", the TAP file SAVE writes to.
+#define ID_TAPE_BROWSER 32040
+#define ID_LOAD_TAPE 32041
+#define ID_NEW_TAPE 32042
 #define ID_LAYOUT_SINGLE 32001
 #define ID_LAYOUT_SINGLE_ALT 32016
 
@@ -45,3 +49,4 @@
 #define IDS_TAPE_ERROR 61210
 #define IDS_RECORDING_ERROR 61211
 #define IDS_EMULATOR_TITLE 61213
+#define IDS_TAPE_FILTER 61214

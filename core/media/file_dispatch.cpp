@@ -26,18 +26,30 @@ bool StartReplay(CSpectrumMachine& machine, IFileOpenView& view, const std::wstr
 
 void OpenTapeFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path,
                   const std::wstring& name) {
+    // The deck keeps what is wrong (file and reason) in its LastError() for the box's detail.
     if (!machine.Tape().OpenTape(path)) {
         view.ShowErrorBox(kTapeErrorString, kTapeErrorText);
         return;
     }
-    // LOAD "" is typed into whatever state the machine is in: no reset, no new ROMs.
     view.SetCurrentFileName(name);
     view.LoadFileSettings(name);
     view.ClearKempstonFireKeys();
-    machine.TypeLoadCommand();
+    // LOAD "" is typed into the ROM (no reset, no new ROMs); a running program gets the tape
+    // inserted and reads it when it wants to (the next part of a multi-load game).
+    if (!ProgramIsRunning(machine)) machine.TypeLoadCommand();
 }
 
 }  // namespace
+
+bool ProgramIsRunning(const CSpectrumMachine& machine) {
+    const uint16_t pc = machine.PC.w;
+    // The ROM's block loader waiting for a tape belongs to whoever called it.
+    if (pc >= kRomLoaderStart && pc < kRomLoaderEnd) return true;
+    // The 128K ROMs page each other through small routines in the printer buffer.
+    const bool inRomOrItsRoutines = pc < 0x4000 || (pc >= 0x5B00 && pc < 0x5C00);
+    // BASIC never uses interrupt mode 2.
+    return !inRomOrItsRoutines || machine.IM == 2;
+}
 
 void OpenFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path) {
     machine.paused = 0;

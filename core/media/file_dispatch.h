@@ -3,6 +3,7 @@
 // the steps that belong to it (document, settings, boxes, layout) through IFileOpenView.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/media/file_kind.h"
@@ -44,6 +45,14 @@ public:
 
 // Opens path on machine. Failures are reported through the machine's owner and the view.
 void OpenFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path);
+
+// Whether a program of its own is running on the machine rather than the ROM's BASIC (or the
+// ROM after a reset): code outside the ROM, interrupt mode 2, or the ROM's tape loader called by a
+// program. Opening a tape then only inserts it; otherwise LOAD "" is typed.
+bool ProgramIsRunning(const CSpectrumMachine& machine);
+// The ROM's tape block loader with its edge routines.
+constexpr uint16_t kRomLoaderStart = 0x0556;
+constexpr uint16_t kRomLoaderEnd = 0x0605;
 
 // Frames a freshly reset machine runs before its ROM waits at the BASIC prompt. A tape opened
 // straight after a reset (at start-up) needs them first, or its LOAD command is typed into nothing.
