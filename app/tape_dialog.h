@@ -27,7 +27,7 @@ public:
     void Refresh();
 
     // The blocks' column stops in dialog units: kind, name, length.
-    static constexpr int kTabStops[3] = {16, 70, 124};
+    static constexpr int kTabStops[3] = {14, 66, 118};
 
 protected:
     void OnTimer(UINT_PTR id);
