@@ -8,6 +8,8 @@ packages=(
   libpng-dev libsndfile1-dev libcli11-dev                     # the headless runner: PNG, WAV, arguments
   clang libclang-rt-14-dev                                    # fuzz targets (libFuzzer)
   opense-basic                                                # default ROM images
+  zlib1g-dev libz-mingw-w64-dev                               # CSW 2.0 tapes (native and Windows)
+  libspectrum-dev pasmo                                       # tape tests: reference tape library, Z80 assembler
   mingw-w64 wine64 xvfb xauth imagemagick xdotool             # the Windows build and its test bench
 )
 

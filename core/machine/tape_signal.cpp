@@ -1,5 +1,7 @@
 // The blocks of a tape as EAR events. Each pulse is an edge followed by its length; a data bit is
-// two pulses; the pause after a block holds the last level for 1 ms, then goes low for the rest.
+// two pulses; a pause (a pause block or the pause after a data block) starts with an edge that ends
+// the last pulse, holds that level for 1 ms and is low for the rest; a signal-level block gives the
+// next pulse its level.
 #include "core/machine/tape_signal.h"
 
 namespace krovel {
@@ -44,6 +46,7 @@ void TapeSignal::Seek(size_t to) {
     phase = Phase::Enter;
     halt = Halt::None;
     counter = index = pauseLeft = 0;
+    forcedLevel = -1;
     flowSteps = 0;
     inLoop = inCall = false;
 }
@@ -61,13 +64,17 @@ void TapeSignal::FinishDataBlock() {
 bool TapeSignal::SettleOnSoundingBlock() {
     if (!image) return false;
     for (size_t guard = 0; guard <= 2 * image->blocks.size() + 2; ++guard) {
-        if (phase == Phase::Pause || phase == Phase::PauseRest) NextBlock();
+        if (phase == Phase::Pause || phase == Phase::PauseRest || phase == Phase::LastEdge) NextBlock();
         if (halt == Halt::Stop || halt == Halt::Stop48K) halt = Halt::None;
         if (halt != Halt::None) return false;
         if (phase != Phase::Enter) return !AtEnd();
         if (EnterBlock()) {
-            // A pause or a level on the way is passed over: the loader waits for data anyway.
+            // Pauses, stops and levels on the way are passed over: the loader waits for data.
             if (phase == Phase::Pause) continue;
+            if (phase == Phase::PauseBlock || phase == Phase::StopEdge) {
+                NextBlock();
+                continue;
+            }
             if (image->blocks[block].kind == TapeBlockKind::SignalLevel) {
                 NextBlock();
                 continue;
@@ -94,7 +101,10 @@ void TapeSignal::NextBlock() {
 
 void TapeSignal::EndSound(uint32_t pauseMs) {
     if (pauseMs == 0) {
-        NextBlock();
+        if (block + 1 == image->blocks.size() && image->blocks[block].IsDataBlock())
+            phase = Phase::LastEdge;
+        else
+            NextBlock();
         return;
     }
     pauseLeft = pauseMs;
@@ -137,22 +147,18 @@ bool TapeSignal::EnterBlock() {
                 genSymbol = nullptr;
                 return true;
             case TapeBlockKind::Pause:
-                if (b.pauseMs == 0) {
-                    ++block;  // play goes on after the stop block
-                    halt = Halt::Stop;
-                    return false;
-                }
-                EndSound(b.pauseMs);
+                // A stop ends the last pulse with an edge first; a pause is low from its start.
+                phase = b.pauseMs == 0 ? Phase::StopEdge : Phase::PauseBlock;
                 return true;
             case TapeBlockKind::SignalLevel:
                 phase = Phase::Pulses;  // a single zero-length event, below
                 return true;
             case TapeBlockKind::StopIf48K:
-                ++block;
                 if (model48K) {
-                    halt = Halt::Stop48K;
-                    return false;
+                    phase = Phase::StopEdge;
+                    return true;
                 }
+                ++block;
                 break;
             case TapeBlockKind::Jump: {
                 if (!FlowStep()) return false;
@@ -217,6 +223,15 @@ bool TapeSignal::EnterBlock() {
 }
 
 bool TapeSignal::Next(TapeEvent& e) {
+    if (!NextRaw(e)) return false;
+    if (forcedLevel >= 0 && e.action == TapeEvent::Flip) {
+        e.action = forcedLevel ? TapeEvent::High : TapeEvent::Low;
+        forcedLevel = -1;
+    }
+    return true;
+}
+
+bool TapeSignal::NextRaw(TapeEvent& e) {
     for (;;) {
         if (halt != Halt::None) return false;
         if (AtEnd()) {
@@ -262,12 +277,15 @@ bool TapeSignal::Next(TapeEvent& e) {
             }
             case Phase::Pulses:
                 if (b.kind == TapeBlockKind::SignalLevel) {
+                    // The level the next pulse has: its edge sets it instead of flipping.
+                    forcedLevel = int8_t(b.level);
                     NextBlock();
-                    e = Pulse(0, b.level ? TapeEvent::High : TapeEvent::Low);
-                    return true;
+                    continue;
                 }
                 if (index < b.pulses.size()) {
-                    e = Pulse(b.pulses[index++]);
+                    TapeEvent::Action action = TapeEvent::Flip;
+                    if (index == 0 && b.initialLevel >= 0) action = b.initialLevel ? TapeEvent::High : TapeEvent::Low;
+                    e = Pulse(b.pulses[index++], action);
                     return true;
                 }
                 if (b.kind == TapeBlockKind::CswRecording)
@@ -296,13 +314,28 @@ bool TapeSignal::Next(TapeEvent& e) {
                 EndSound(b.pauseMs);
                 continue;
             case Phase::Pause:
-                // The last edge is finished by 1 ms of its level; the rest of the pause is low.
+                // An edge ends the last pulse; its level is held for 1 ms, then the pause is low.
                 phase = Phase::PauseRest;
-                e = Pulse(kTStatesPerMs, TapeEvent::None);
+                e = Pulse(kTStatesPerMs);
                 return true;
             case Phase::PauseRest:
                 NextBlock();
                 e = Pulse((pauseLeft - 1) * kTStatesPerMs, TapeEvent::Low);
+                return true;
+            case Phase::PauseBlock:
+                pauseLeft = b.pauseMs;
+                phase = Phase::Pause;
+                continue;
+            case Phase::StopEdge:
+                // Play goes on after the stop block when the tape is started again.
+                halt = b.kind == TapeBlockKind::StopIf48K ? Halt::Stop48K : Halt::Stop;
+                NextBlock();
+                e = Pulse(0);
+                return true;
+            case Phase::LastEdge:
+                // The tape's last pulse still ends with an edge.
+                NextBlock();
+                e = Pulse(0);
                 return true;
         }
     }

@@ -48,7 +48,7 @@ public:
     bool AtEnd() const { return !image || block >= image->blocks.size(); }
 
 private:
-    enum class Phase { Enter, Pilot, Sync1, Sync2, Data, Pulses, Samples, Gen, Pause, PauseRest };
+    enum class Phase { Enter, Pilot, Sync1, Sync2, Data, Pulses, Samples, Gen, Pause, PauseRest, LastEdge, PauseBlock, StopEdge };
     // Follows flow and information blocks from `block` to the next block that sounds and sets up
     // its phase; false when the stream halted on the way.
     bool EnterBlock();
@@ -57,6 +57,7 @@ private:
     void EndSound(uint32_t pauseMs);
     void NextBlock();
     bool GenNext(const TapeBlock& b, TapeEvent& event);
+    bool NextRaw(TapeEvent& event);
     bool FlowStep();  // counts a jump or call; false (and a Runaway halt) past the cap
 
     const TapeImage* image = nullptr;
@@ -66,6 +67,7 @@ private:
     Halt halt = Halt::None;
     uint32_t counter = 0, index = 0;  // pulses of a tone, bits/samples/pulses done
     uint32_t pauseLeft = 0;           // the pause after the sounding part, in milliseconds
+    int8_t forcedLevel = -1;  // from a signal-level block: the level of the next edge
     int flowSteps = 0;
     bool inLoop = false;
     size_t loopStart = 0;

@@ -92,8 +92,9 @@ struct TapeBlock {
     std::vector<int16_t> calls;
     std::vector<TapeSelectChoice> choices;
 
-    // Signal level (0 low, 1 high).
+    // Signal level (0 low, 1 high). CSW file: the level of its first pulse (-1: the level flips).
     uint8_t level = 0;
+    int8_t initialLevel = -1;
     // Texts: group name, text, message (pauseMs = its display time in seconds x 1000), archive info
     // (title first), custom info's identification.
     std::string text;

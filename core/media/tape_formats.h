@@ -28,6 +28,9 @@ bool DecodeCswPulses(ByteSpan rle, uint32_t sampleRate, std::vector<uint32_t>& p
 // The ROM's own pulse timing on a standard-speed block (pilot length by its flag byte).
 void SetStandardTiming(TapeBlock& block);
 
+// Inflates zlib data (CSW Z-RLE) of at most limit bytes; false with a reason when it is damaged.
+bool InflateZlib(ByteSpan compressed, size_t limit, std::vector<uint8_t>& out, std::string& error);
+
 // One TAP block: 16-bit length, flag, data, XOR checksum.
 std::vector<uint8_t> EncodeTapBlock(uint8_t flag, const uint8_t* data, size_t count);
 
