@@ -17,6 +17,7 @@
 #include "app/spectrum_app.h"
 #include "app/tape_commands.h"
 #include "core/machine/spectrum_machine.h"
+#include "core/media/file_dispatch.h"
 #include "framework/app_model.h"
 #include "framework/app_ui.h"
 
@@ -117,7 +118,10 @@ void OpenCommand()
     dialog.m_ofn.lpstrInitialDir = startFolder.c_str();
     if (runFileDialog(dialog) == IDOK) {
         const std::wstring path = dialog.GetPathName();
-        if (view->machine) {
+        // A tape given to a running program (its next part) cannot change the model under it.
+        const bool insertOnly = view->machine && krovel::KindOfFile(path) == krovel::FileKind::Tape &&
+                                krovel::ProgramIsRunning(*view->machine);
+        if (view->machine && !insertOnly) {
             ChooseMachineForFile(*view->machine, path);
         }
         view->OpenFile(path);

@@ -527,6 +527,28 @@ TEST_F(tape, new_tape_that_cannot_be_written_is_reported)
     EXPECT_EQ(emulator->answerer.boxes.size(), before + 1);
 }
 
+TEST_F(tape, tape_opened_while_a_program_runs_is_only_inserted)
+{
+    const std::wstring snapshot = TestPath(L"running game.sna");
+    ASSERT_TRUE(WriteProgramSnapshot(snapshot, KeyEchoProgram(), 0x00, 0x38));
+    view->OpenFile(snapshot);
+    Frames(5);
+    ASSERT_GE(machine->PC.w, 0x4000);
+    const std::wstring part2 = WriteTape(L"part 2.tap", BlueTap());
+    g_savePath = part2;
+    krovel::app::runFileDialog = AnswerSaveDialog;
+    DialogScript script;  // answers the machine selection, should it come
+    script.Then(L"Machine Selection", [](HWND dialog) { Command(dialog, IDOK); });
+    const int32_t frames = machine->frameCount;
+    krovel::app::OpenCommand();
+    EXPECT_EQ(script.Done(), 0);  // the model is not asked for under a running program
+    EXPECT_TRUE(Deck().IsOpen());
+    EXPECT_EQ(Deck().Path(), part2);
+    EXPECT_EQ(machine->frameCount, frames);  // no LOAD "" typed into the program
+    EXPECT_GE(machine->PC.w, 0x4000);
+    EXPECT_EQ(machine->paused, 0);
+}
+
 namespace {
 HWND PageOf(HWND sheet)
 {
