@@ -16,6 +16,7 @@ bool TapeLoadingUnpaced()
 
 int RunAcceleratedFrames(krovel::CSpectrumMachine& machine)
 {
+    static int64_t lastDrawUs = 0;
     const int32_t refresh = machine.framesPerRefresh;
     machine.framesPerRefresh = 0;  // the frames' ends draw nothing
     const int64_t end = NowUs() + kAcceleratedSliceUs;
@@ -25,7 +26,11 @@ int RunAcceleratedFrames(krovel::CSpectrumMachine& machine)
         ++frames;
     } while (machine.TapeIsPlaying() && !machine.paused && frames < kAcceleratedSliceFrames && NowUs() < end);
     machine.framesPerRefresh = refresh;
-    machine.RenderScreen(true);
+    const int64_t now = NowUs();
+    if (!machine.TapeIsPlaying() || now - lastDrawUs >= kAcceleratedDrawUs) {
+        machine.RenderScreen(true);
+        lastDrawUs = now;
+    }
     return frames;
 }
 
