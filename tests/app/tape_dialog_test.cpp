@@ -26,27 +26,18 @@
 #include "tests/app/app_test_support.h"
 #include "tests/app/dialogs_driver.h"
 #include "tests/platform/support/message_pump.h"
+#include "tests/tape/tzx_builder.h"
 
 using namespace krovel::apptest;
 using namespace krovel::dialogtest;
-using Bytes = std::vector<uint8_t>;
+using krovel::test::Bytes;
 
 namespace {
 
 // ---- Tape files ----
 
-// A ROM block as it sounds: flag, data, XOR checksum.
-Bytes RomBlock(uint8_t flag, const Bytes& data)
-{
-    Bytes block = {flag};
-    uint8_t sum = flag;
-    for (uint8_t b : data) {
-        block.push_back(b);
-        sum ^= b;
-    }
-    block.push_back(sum);
-    return block;
-}
+using krovel::test::RomBlock;
+using krovel::test::Tzx;
 
 // The 17 bytes of a program header: type 0, name padded to 10, length, autostart line, length.
 Bytes ProgramHeader(const std::string& name, uint16_t length, uint16_t line)
@@ -54,12 +45,9 @@ Bytes ProgramHeader(const std::string& name, uint16_t length, uint16_t line)
     Bytes header = {0x00};
     std::string padded = name;
     padded.resize(10, ' ');
-    for (char c : padded) {
-        header.push_back(uint8_t(c));
-    }
+    krovel::test::PutText(header, padded);
     for (uint16_t v : {length, line, length}) {
-        header.push_back(uint8_t(v));
-        header.push_back(uint8_t(v >> 8));
+        krovel::test::Put16(header, v);
     }
     return header;
 }
@@ -67,67 +55,11 @@ Bytes ProgramHeader(const std::string& name, uint16_t length, uint16_t line)
 // 10 PAPER 1: CLS
 const Bytes kBlueProgram = {0x00, 0x0A, 0x0B, 0x00, 0xDA, '1', 0x0E, 0, 0, 1, 0, 0, ':', 0xFB, 0x0D};
 
-Bytes TapFile(const std::vector<Bytes>& blocks)
-{
-    Bytes file;
-    for (const Bytes& b : blocks) {
-        file.push_back(uint8_t(b.size()));
-        file.push_back(uint8_t(b.size() >> 8));
-        file.insert(file.end(), b.begin(), b.end());
-    }
-    return file;
-}
-
 Bytes BlueTap()
 {
-    return TapFile({RomBlock(0x00, ProgramHeader("blue", uint16_t(kBlueProgram.size()), 10)),
-                    RomBlock(0xFF, kBlueProgram)});
+    return krovel::test::TapOf({RomBlock(0x00, ProgramHeader("blue", uint16_t(kBlueProgram.size()), 10)),
+                                RomBlock(0xFF, kBlueProgram)});
 }
-
-// TZX 1.20 blocks.
-struct Tzx {
-    Bytes bytes = {'Z', 'X', 'T', 'a', 'p', 'e', '!', 0x1A, 1, 20};
-    void Word(uint16_t v)
-    {
-        bytes.push_back(uint8_t(v));
-        bytes.push_back(uint8_t(v >> 8));
-    }
-    Tzx& Standard(const Bytes& block, uint16_t pauseMs)
-    {
-        bytes.push_back(0x10);
-        Word(pauseMs);
-        Word(uint16_t(block.size()));
-        bytes.insert(bytes.end(), block.begin(), block.end());
-        return *this;
-    }
-    Tzx& Text(const std::string& text)
-    {
-        bytes.push_back(0x30);
-        bytes.push_back(uint8_t(text.size()));
-        bytes.insert(bytes.end(), text.begin(), text.end());
-        return *this;
-    }
-    Tzx& Stop()
-    {
-        bytes.push_back(0x20);
-        Word(0);
-        return *this;
-    }
-    Tzx& Select(const std::vector<std::pair<int16_t, std::string>>& choices)
-    {
-        Bytes body = {uint8_t(choices.size())};
-        for (const auto& [offset, text] : choices) {
-            body.push_back(uint8_t(offset));
-            body.push_back(uint8_t(uint16_t(offset) >> 8));
-            body.push_back(uint8_t(text.size()));
-            body.insert(body.end(), text.begin(), text.end());
-        }
-        bytes.push_back(0x28);
-        Word(uint16_t(body.size()));
-        bytes.insert(bytes.end(), body.begin(), body.end());
-        return *this;
-    }
-};
 
 std::wstring WriteTape(const std::wstring& name, const Bytes& bytes)
 {
@@ -259,8 +191,8 @@ TEST_F(tape, dialog_lists_the_blocks_and_follows_the_deck)
                                      .Text("Side A")
                                      .Standard(RomBlock(0x00, ProgramHeader("blue", 15, 10)), 1000)
                                      .Standard(RomBlock(0xFF, kBlueProgram), 1000)
-                                     .Stop()
-                                     .bytes);
+                                     .Pause(0)
+                                     .Data());
     std::wstring error;
     ASSERT_TRUE(Deck().Open(path, error)) << testing::PrintToString(error);
     ASSERT_EQ(Deck().Blocks().size(), 4u);
@@ -346,7 +278,7 @@ TEST_F(tape, play_stop_pick_and_rewind)
 TEST_F(tape, select_block_offers_its_choices_and_jumps_to_the_chosen_one)
 {
     const std::wstring path = WriteTape(
-        L"parts.tzx", Tzx().Select({{1, "Part one"}, {2, "Part two"}}).Text("one").Text("two").Stop().bytes);
+        L"parts.tzx", Tzx().Select({{1, "Part one"}, {2, "Part two"}}).Text("one").Text("two").Pause(0).Data());
     std::wstring error;
     ASSERT_TRUE(Deck().Open(path, error)) << testing::PrintToString(error);
     struct Seen {
@@ -588,7 +520,7 @@ TEST_F(tape, instant_load_box_stores_its_value)
 
 TEST_F(tape, tape_that_cannot_be_read_shows_the_box_with_the_file_and_the_reason)
 {
-    Bytes cut = Tzx().Standard(RomBlock(0xFF, Bytes(100, 0x55)), 1000).bytes;
+    Bytes cut = Tzx().Standard(RomBlock(0xFF, Bytes(100, 0x55)), 1000).Data();
     cut.resize(cut.size() - 40);
     const struct {
         const wchar_t* name;
