@@ -79,6 +79,7 @@ struct TapeMachine {
         machine.OnKeyUp(code);
         Frames(4);
     }
+    // Types lower-case letters, digits, spaces, quotes and new lines ('\n' is ENTER).
     void Type(const std::string& text) {
         for (char c : text) {
             if (c == '"') {  // SYMBOL SHIFT + P, pressed on the matrix itself
@@ -89,7 +90,9 @@ struct TapeMachine {
                 machine.ReleaseKey(zxkey::SymbolShift);
                 Frames(4);
             } else {
-                Press(c == ' ' ? vk::Space : c == '\n' ? vk::Return : c);
+                // Letters are their keys, which type lower case in the ROM's L mode.
+                const int code = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+                Press(c == ' ' ? vk::Space : c == '\n' ? vk::Return : code);
             }
         }
     }
