@@ -192,17 +192,65 @@ int TapeDeck::LoadStandardBlock(const TapeBlock& b, int expectedFlag, int addres
 }
 
 bool TapeDeck::AttachSaveFile(const std::wstring& newPath, std::wstring& error) {
+    IFileSystem& files = machine.owner.Files();
+    if (std::unique_ptr<IFile> existing = files.Open(newPath, FileMode::Read)) {
+        existing->Close();  // SAVE appends to what the tape holds
+    } else {
+        std::unique_ptr<IFile> created = files.Open(newPath, FileMode::Write);
+        if (!created || !created->Close()) {
+            error = newPath + L": the file cannot be created";
+            return false;
+        }
+    }
     savePath = newPath;
+    lastSaveError.clear();
     error.clear();
+    machine.ArmSaveTrap(true);
     ++changes;
     return true;
 }
 
 void TapeDeck::DetachSaveFile() {
     savePath.clear();
+    machine.ArmSaveTrap(false);
     ++changes;
 }
 
-bool TapeDeck::SaveTapeBlock(int, int, int) { return false; }
+bool TapeDeck::SaveTapeBlock(int flag, int address, int length) {
+    if (savePath.empty()) return false;
+    std::vector<uint8_t> data(size_t(length) & 0xFFFF);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = machine.ReadByte(uint32_t(address + i) & 0xFFFF);
+    const std::vector<uint8_t> block = EncodeTapBlock(uint8_t(flag), data.data(), data.size());
+
+    // The old tape and the new block go into a temporary file that then replaces the tape, so a
+    // failure on the way leaves the old file as it was.
+    IFileSystem& files = machine.owner.Files();
+    std::vector<uint8_t> old;
+    std::string why;
+    if (!ReadWholeFile(files, savePath, old, why)) old.clear();
+    const std::wstring temporary = savePath + L".tmp";
+    std::unique_ptr<IFile> out = files.Open(temporary, FileMode::Write);
+    bool ok = out != nullptr;
+    if (ok) ok = out->Write(old.data(), old.size()) && out->Write(block.data(), block.size());
+    if (out) ok = out->Close() && ok;
+    if (ok) ok = files.Rename(temporary, savePath);
+    if (!ok) {
+        files.Remove(temporary);
+        lastSaveError = savePath + L": the block could not be written; the tape keeps what it had";
+        machine.owner.ShowMessage(L"Could not save to tape", lastSaveError);
+        ++changes;
+        return false;
+    }
+    ++savedBlocks;
+    lastSaveError.clear();
+    // Saving onto the open tape: it shows (and can load) the new block at once.
+    if (open && path == savePath) {
+        const int block = player.Block();
+        std::wstring error;
+        if (Open(path, error) && block >= 0) player.Seek(machine.TapeClock(), size_t(block));
+    }
+    ++changes;
+    return true;
+}
 
 }  // namespace krovel

@@ -34,7 +34,7 @@ FileKind KindOfFile(const std::wstring& path) {
 
 bool NeedsMachineChoice(const std::wstring& path) {
     const std::wstring ext = FileExtension(path);
-    return ext == L"Z80" || ext == L"SNA" || ext == L"TAP" || ext == L"TZX" || ext == L"CSW";
+    return ext == L"Z80" || ext == L"SNA" || KindOfFile(path) == FileKind::Tape;
 }
 
 }  // namespace krovel

@@ -30,6 +30,12 @@ inline Bytes RomBlock(uint8_t flag, const Bytes& data) {
     return b;
 }
 
+inline Bytes Concat(const Bytes& a, const Bytes& b) {
+    Bytes out = a;
+    PutBytes(out, b);
+    return out;
+}
+
 inline Bytes TapOf(std::initializer_list<Bytes> romBlocks) {
     Bytes tap;
     for (const Bytes& r : romBlocks) {
