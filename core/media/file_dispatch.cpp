@@ -24,12 +24,12 @@ bool StartReplay(CSpectrumMachine& machine, IFileOpenView& view, const std::wstr
     return true;
 }
 
-void OpenTapeFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path,
+bool OpenTapeFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path,
                   const std::wstring& name) {
     // The deck keeps what is wrong (file and reason) in its LastError() for the box's detail.
     if (!machine.Tape().OpenTape(path)) {
         view.ShowErrorBox(kTapeErrorString, kTapeErrorText);
-        return;
+        return false;
     }
     view.SetCurrentFileName(name);
     view.LoadFileSettings(name);
@@ -37,6 +37,7 @@ void OpenTapeFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wst
     // LOAD "" is typed into the ROM (no reset, no new ROMs); a running program gets the tape
     // inserted and reads it when it wants to (the next part of a multi-load game).
     if (!ProgramIsRunning(machine)) machine.TypeLoadCommand();
+    return true;
 }
 
 }  // namespace
@@ -51,7 +52,7 @@ bool ProgramIsRunning(const CSpectrumMachine& machine) {
     return !inRomOrItsRoutines || machine.IM == 2;
 }
 
-void OpenFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path) {
+bool OpenFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path) {
     machine.paused = 0;
     const std::wstring current = view.CurrentFileName();
     if (!current.empty()) view.StoreFileSettings(current);
@@ -63,22 +64,24 @@ void OpenFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring
         view.SetLastFolder(path.substr(0, slash));
     }
 
+    bool opened = true;
     switch (KindOfFile(path)) {
         case FileKind::Recording:
-            if (!StartReplay(machine, view, path)) {
+            opened = StartReplay(machine, view, path);
+            if (!opened) {
                 machine.DiscardRecording();
                 view.ShowErrorBox(kRecordingErrorString, kRecordingErrorText);
             }
             break;
         case FileKind::Screen:
-            LoadScreenFile(machine, path);  // one that cannot be opened is ignored
+            opened = LoadScreenFile(machine, path);
             break;
         case FileKind::Tape:
-            OpenTapeFile(machine, view, path, name);
+            opened = OpenTapeFile(machine, view, path, name);
             break;
         case FileKind::Snapshot:
             machine.LoadRoms(!machine.is48K, view.ProgramFolder());
-            machine.LoadSnapshot(path);
+            opened = machine.LoadSnapshot(path);
             view.SetCurrentFileName(name);
             view.LoadFileSettings(name);
             break;
@@ -87,6 +90,7 @@ void OpenFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring
     view.RedrawKeyStrip();
     view.RecalcLayout();
     view.SetLastFile(path);
+    return opened;
 }
 
 void BootForTape(CSpectrumMachine& machine, const std::wstring& path) {

@@ -43,8 +43,9 @@ public:
     virtual std::wstring ProgramFolder() = 0;
 };
 
-// Opens path on machine. Failures are reported through the machine's owner and the view.
-void OpenFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path);
+// Opens path on machine. Failures are reported through the machine's owner and the view; false
+// after such a report, so that a remembered file that fails can be forgotten.
+bool OpenFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path);
 
 // Whether a program of its own is running on the machine rather than the ROM's BASIC (or the
 // ROM after a reset): code outside the ROM, interrupt mode 2, or the ROM's tape loader called by a
