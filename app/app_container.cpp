@@ -341,11 +341,11 @@ void CAppContainer::ShowStatusText(const std::wstring& text)
 
 void CAppContainer::ShowErrorBox(int stringId, const std::wstring& /*text*/)
 {
-    // A tape that cannot be read: the box names the file and what is wrong with it, as the
-    // other file errors do (the error in the title, the detail in the text).
+    // A tape that cannot be read: under the error the box names the file and what is wrong.
     if (stringId == krovel::kTapeErrorString && machine && machine->tapeReader &&
         !machine->tapeReader->LastError().empty()) {
-        machine->owner.ShowMessage(krovel::kTapeErrorText, machine->tapeReader->LastError());
+        const std::wstring text = AfxLoadString(static_cast<UINT>(stringId)) + L"\n" + machine->tapeReader->LastError();
+        AfxMessageBox(text.c_str(), MB_ICONHAND, 0);
         return;
     }
     if (TApplicationwideModel* model = Model()) {

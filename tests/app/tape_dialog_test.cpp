@@ -543,10 +543,12 @@ TEST_F(tape, tape_that_cannot_be_read_shows_the_box_with_the_file_and_the_reason
         view->OpenFile(path);
         ASSERT_EQ(emulator->answerer.boxes.size(), before + 1);
         const BoxAnswerer::Box& box = emulator->answerer.boxes.back();
-        EXPECT_EQ(box.title, L"Could not load tape.");
-        // "path: what is wrong"
-        EXPECT_EQ(box.text.rfind(path + L": ", 0), 0u) << testing::PrintToString(box.text);
-        EXPECT_GT(box.text.size(), path.size() + 2);
+        // The application's error box, and under its text "path: what is wrong".
+        EXPECT_EQ(box.title, L"Spectrum");
+        EXPECT_EQ(box.icon, UINT(MB_ICONSTOP));
+        const std::wstring first = L"Could not load tape.\n" + path + L": ";
+        EXPECT_EQ(box.text.rfind(first, 0), 0u) << testing::PrintToString(box.text);
+        EXPECT_GT(box.text.size(), first.size());
     }
 }
 
