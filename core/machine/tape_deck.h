@@ -66,6 +66,8 @@ public:
     // The 0-based block to play next (the tape keeps its playing state).
     void SelectBlock(int index);
     bool IsPlaying() const { return player.IsPlaying(); }
+    // Why the tape last stopped (the user, a stop block, the end, no port reads for two seconds...).
+    TapePlayer::StopReason LastStop() const { return player.LastStop(); }
 
     // A select block was reached: the tape stopped and waits for one of its choices.
     bool SelectionPending() const { return player.SelectionPending(); }
