@@ -8,6 +8,9 @@ namespace krovel {
 
 namespace {
 
+// A program running from here on is not the ROM's command line.
+constexpr uint32_t kRamStart = 0x4000;
+
 // Starts a replay: the recorded model's ROMs, then the snapshot it names or a clean machine. A
 // recording that names a recording is refused, so a replay can never open itself again.
 bool StartReplay(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path) {
@@ -26,14 +29,20 @@ bool StartReplay(CSpectrumMachine& machine, IFileOpenView& view, const std::wstr
 
 void OpenTapeFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path,
                   const std::wstring& name) {
-    if (!machine.Tape().OpenTape(path)) {
+    TapeDeck& deck = machine.Tape();
+    if (!deck.OpenTape(path)) {
         view.ShowErrorBox(kTapeErrorString, kTapeErrorText);
+        view.ShowErrorDetail(deck.LastError());
         return;
     }
-    // LOAD "" is typed into whatever state the machine is in: no reset, no new ROMs.
     view.SetCurrentFileName(name);
     view.LoadFileSettings(name);
     view.ClearKempstonFireKeys();
+    if (machine.PC.w >= kRamStart) {
+        deck.Play();  // left to the running program, which reads it when it wants
+        return;
+    }
+    // LOAD "" is typed into whatever state the machine is in: no reset, no new ROMs.
     machine.TypeLoadCommand();
 }
 
