@@ -174,6 +174,23 @@ void TypeLoad(TapeMachine& t, const std::wstring& path) {
     ASSERT_TRUE(t.view.errors.empty());
 }
 
+// Opened while a program runs from RAM, a tape is inserted and played for it: nothing is typed.
+TEST(TapeOpening, a_running_program_gets_the_tape_without_a_typed_load) {
+    TapeMachine t;
+    const Bytes data = Payload(100, 9);
+    StartLoader(t, {{0x9000, uint16_t(data.size())}});
+    t.machine.cycleCounter = -t.machine.frameLength;
+    t.Frames(5);
+    const int32_t framesBefore = t.machine.frameCount;
+    OpenFile(t.machine, t.view, WriteFile("inserted.tzx", Tzx().TurboData(TurboTiming(500), WithChecksum(data)).Data()));
+    ASSERT_TRUE(t.view.errors.empty());
+    EXPECT_EQ(t.machine.frameCount, framesBefore);  // no frames spent typing
+    EXPECT_TRUE(t.Deck().IsPlaying());
+    t.RunUntil([&] { return Done(t); }, 1000);
+    ASSERT_TRUE(Done(t));
+    EXPECT_EQ(t.Peek(0x9000, data.size()), data);
+}
+
 class RomLoading : public ::testing::TestWithParam<bool> {};
 
 // A TZX with text and standard blocks, as the ROM reads it: instantly through the trap, or with
