@@ -41,7 +41,17 @@ bool ReadWholeFile(IFileSystem& files, const std::wstring& path, std::vector<uin
 
 }  // namespace
 
-TapeDeck::TapeDeck(CSpectrumMachine& m) : machine(m) {}
+TapeDeck::TapeDeck(CSpectrumMachine& m) : machine(m) {
+    // As on the machine, the EAR signal is heard through the speaker while sound is on.
+    player.SetEdgeListener(
+        [](void* context, int64_t when, uint8_t level) {
+            CSpectrumMachine& m = *static_cast<CSpectrumMachine*>(context);
+            if (!m.soundEnabled) return;
+            const int64_t t = when - m.tapeClockBase;
+            m.BeeperEdge(int(t < 0 ? 0 : t >= m.frameLength ? m.frameLength - 1 : t), level ? 16 : 0);
+        },
+        &machine);
+}
 
 TapeDeck::~TapeDeck() = default;
 
