@@ -104,7 +104,12 @@ void CAppContainer::OnUpdate(CView* /*sender*/, LPARAM /*hint*/, CObject* /*hint
     if (app && !app->currentName.empty()) {
         // The machine was reset just now: a tape's LOAD must wait for the ROM's prompt.
         krovel::BootForTape(*machine, app->CurrentPath());
-        OpenFile(app->CurrentPath());
+        if (!OpenFile(app->CurrentPath())) {
+            // Forgotten after its message, so that the next start does not fail on it again.
+            app->currentFolder.clear();
+            app->currentName.clear();
+            app->RememberCurrentFile();
+        }
     }
     if (screenWindow->keyStrip) {
         screenWindow->keyStrip->DrawSpeedKeys(screenWindow->Model() != nullptr);
@@ -264,11 +269,9 @@ void CAppContainer::LoadRoms(bool is128K)
     }
 }
 
-void CAppContainer::OpenFile(const std::wstring& path)
+bool CAppContainer::OpenFile(const std::wstring& path)
 {
-    if (machine) {
-        krovel::OpenFile(*machine, *this, path);
-    }
+    return machine && krovel::OpenFile(*machine, *this, path);
 }
 
 std::wstring CAppContainer::ProgramFolder()

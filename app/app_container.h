@@ -38,8 +38,9 @@ public:
     // ---- Operations ----
     // The frame task: one emulated frame unless paused; always stays registered.
     static int FrameTask(void* view);
-    // Opens path for the machine (recording, screen, tape or snapshot by its name).
-    void OpenFile(const std::wstring& path);
+    // Opens path for the machine (recording, screen, tape or snapshot by its name); false when it
+    // could not be used (its message has been shown).
+    bool OpenFile(const std::wstring& path);
     // The ROMs of the 128K (true) or 48K model from the program's folder.
     void LoadRoms(bool is128K);
     void TogglePause();

@@ -118,9 +118,10 @@ void OpenCommand()
         if (view->machine) {
             ChooseMachineForFile(*view->machine, path);
         }
-        view->OpenFile(path);
+        const bool opened = view->OpenFile(path);
         const size_t slash = path.rfind(L'\\');
-        if (slash != std::wstring::npos) {
+        // A file that could not be used is not remembered for the next start.
+        if (opened && slash != std::wstring::npos) {
             app->currentFolder = path.substr(0, slash + 1);
             app->currentName = dialog.GetFileName();
             app->RememberCurrentFile();

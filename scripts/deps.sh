@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ make pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev      # test and benchmark frameworks
   libpng-dev libsndfile1-dev libcli11-dev                     # the headless runner: PNG, WAV, arguments
-  clang libclang-rt-14-dev                                    # fuzz targets (libFuzzer)
+  clang libclang-rt-14-dev python3                            # fuzz targets (libFuzzer) and their seeds
   opense-basic                                                # default ROM images
   zlib1g-dev libz-mingw-w64-dev                               # CSW 2.0 tapes (native and Windows)
   libspectrum-dev pasmo                                       # tape tests: reference tape library, Z80 assembler

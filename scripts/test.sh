@@ -10,6 +10,9 @@ bash scripts/deps.sh
 
 step() { echo; echo "==== $*"; }
 
+step "layering check"
+bash scripts/check-layers.sh
+
 step "native build and tests"
 cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/native -j "$jobs"

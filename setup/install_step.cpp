@@ -91,21 +91,22 @@ void WriteUninstallEntry(const std::string& folderName, const std::string& targe
   WritePrivateProfileStringA(kUninstallSection, kUninstallDirectoryName, targetFolder.c_str(), iniPath.c_str());
 }
 
-void InstallFromFolder(const std::string& kind, const std::string& sourceFolder, BOOL report)
+BOOL InstallFromFolder(const std::string& kind, const std::string& sourceFolder, BOOL report)
 {
   std::string services;
-  if (!GetAppManagerLocation(TRUE, services)) return;
+  if (!GetAppManagerLocation(TRUE, services)) return FALSE;
   const std::string name = TargetFolderName(kind);
-  if (!CreateInstallFolder(name)) return;
+  if (!CreateInstallFolder(name)) return FALSE;
   const std::string target = services + name;
-  if (!CopyInstallFiles(sourceFolder, target)) return;
+  if (!CopyInstallFiles(sourceFolder, target)) return FALSE;
   ClearFileAttributes(target);
   // The entry is written even when the manager did not start, so the copy can still be removed.
-  StartAppManager(target + "\\setup.ini", report);
+  const BOOL started = StartAppManager(target + "\\setup.ini", report);
   WriteUninstallEntry(name, target + "\\");
+  return started;
 }
 
-void InstallForWindowsCE(const std::string& kind, BOOL report)
+BOOL InstallForWindowsCE(const std::string& kind, BOOL report)
 {
-  InstallFromFolder(kind, GetSetupFolder(), report);
+  return InstallFromFolder(kind, GetSetupFolder(), report);
 }

@@ -6,10 +6,11 @@
 
 #include <string>
 
-// The whole step for installation kind `kind` from the setup folder. Failures are shown to the user.
-void InstallForWindowsCE(const std::string& kind, BOOL report);
+// The whole step for installation kind `kind` from the setup folder. Failures are shown to the user;
+// TRUE only when the application manager was started on the copy.
+BOOL InstallForWindowsCE(const std::string& kind, BOOL report);
 // The same from `sourceFolder` (ending with a backslash).
-void InstallFromFolder(const std::string& kind, const std::string& sourceFolder, BOOL report);
+BOOL InstallFromFolder(const std::string& kind, const std::string& sourceFolder, BOOL report);
 
 // Creates the services folder + `name`; an existing folder is fine.
 BOOL CreateInstallFolder(const std::string& name);

@@ -1,5 +1,5 @@
 // The runner's output files: the Spectrum screen as a PNG picture (libpng) and the beeper output
-// as a WAV file (libsndfile). Both write to a temporary file first and rename it into place.
+// as a WAV file (libsndfile). Both are made in memory and put in place only when complete.
 #pragma once
 
 #include <cstdint>

@@ -17,15 +17,17 @@ struct KeyAction {
 
 class KeyScript {
 public:
-    // Frames a typed character is held, and the frames before the next one.
-    static constexpr int kHoldFrames = 2;
-    static constexpr int kGapFrames = 2;
+    // Frames a typed character is held, and the frames before the next one. The ROM takes a key
+    // pressed again within five interrupts of its release for the same press (its debounce), so
+    // the gap is longer than that: two equal characters in a row both type.
+    static constexpr int kHoldFrames = 3;
+    static constexpr int kGapFrames = 6;
 
     // "FRAME:TEXT": types TEXT from FRAME on; "\n" in TEXT is ENTER. False (with error) when a
     // character has no Spectrum key.
     bool AddText(const std::string& spec, std::string& error);
     // "FRAME:KEY[:HOLD]": KEY is a letter, a digit, ENTER, SPACE, BACKSPACE, TAB, DELETE, ESCAPE,
-    // LEFT, RIGHT, UP or DOWN, optionally after SHIFT+, CTRL+ or CAPS+; held HOLD frames (default 2).
+    // LEFT, RIGHT, UP or DOWN, optionally after SHIFT+, CTRL+ or CAPS+; held HOLD frames (default 3).
     bool AddPress(const std::string& spec, std::string& error);
 
     // The actions of one frame: its releases, then its presses, each in the order added.

@@ -1,7 +1,8 @@
 // krovel-run: the emulator without windows. Opens a file as the emulator would (or none: the ROM's
 // start screen), runs a number of frames while typing and pressing keys through the same key
 // translation as the application, then writes a PNG of the screen, optionally a WAV of the beeper
-// and an SNA snapshot, and prints the emulated speed. Any failure gives a message and exit code 2.
+// and an SNA snapshot (the 128K file on the 128K model), and prints the emulated speed. Any failure,
+// a bad path included, gives a message and exit code 2.
 #include <CLI/CLI.hpp>
 
 #include <chrono>
@@ -38,15 +39,27 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-// Every box the core showed and every error box of the view, as failures; true when there was one.
-bool ReportBoxes(PlainMachineOwner& owner, RunnerView& view, size_t& seenMessages, size_t& seenErrors) {
+// Why path cannot be opened as an input file, or "" when it can be tried.
+std::string PathProblem(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) return "no such file: " + path;
+    if (error) return "cannot open " + path + ": " + error.message();
+    if (!std::filesystem::is_regular_file(status)) return "not a regular file: " + path;
+    return "";
+}
+
+// Every box the core showed and every error box of the view (with the file it was about), as
+// failures; true when there was one.
+bool ReportBoxes(PlainMachineOwner& owner, RunnerView& view, size_t& seenMessages, size_t& seenErrors,
+                 const std::string& file = "") {
     const bool any = seenMessages < owner.messages.size() || seenErrors < view.errors.size();
     for (; seenMessages < owner.messages.size(); ++seenMessages) {
         const auto& [title, text] = owner.messages[seenMessages];
         std::cerr << "krovel-run: " << NarrowPath(title) << ": " << NarrowPath(text) << "\n";
     }
     for (; seenErrors < view.errors.size(); ++seenErrors)
-        std::cerr << "krovel-run: " << NarrowPath(view.errors[seenErrors]) << "\n";
+        std::cerr << "krovel-run: " << NarrowPath(view.errors[seenErrors]) << (file.empty() ? "" : " " + file) << "\n";
     return any;
 }
 
@@ -68,7 +81,7 @@ constexpr int kMaxTapeFrames = 50 * 3600;
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     CLI::App app{"Runs the krovel Spectrum emulator without windows and saves what it shows."};
     std::string file, model = "128", romDir = ProgramFolder(), screenshot = "krovel-screen.png", wav, sna;
     std::string listTape, instantLoad = "on", saveTape;
@@ -133,16 +146,17 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     int framesRun = 0;
     if (!file.empty()) {
-        if (!std::filesystem::exists(file)) return Fail("no such file: " + file);
+        if (const std::string problem = PathProblem(file); !problem.empty()) return Fail(problem);
         if (bootFrames < 0) bootFrames = KindOfFile(WidePath(file)) == FileKind::Tape ? kFramesToBasicPrompt : 0;
         for (int f = 0; f < bootFrames; ++f, ++framesRun) runFrame();
         // The model picked before a snapshot or tape is opened, as the machine-selection dialog does.
         if (NeedsMachineChoice(WidePath(file))) machine.is48K = model == "48";
         const int before = machine.frameCount;
-        OpenFile(machine, view, WidePath(file));
+        const bool opened = OpenFile(machine, view, WidePath(file));
         framesRun += machine.frameCount - before > 0 ? machine.frameCount - before : 0;
         for (const std::wstring& detail : view.details) std::cerr << "krovel-run: " << NarrowPath(detail) << "\n";
-        if (ReportBoxes(owner, view, seenMessages, seenErrors)) return 2;
+        if (ReportBoxes(owner, view, seenMessages, seenErrors, file) || !opened)
+            return Fail("could not open " + file);
     }
     // As in the application, the tape plays in emulated real time; the frames it plays for are
     // run on top of -f (the application runs them unpaced), and a select block takes its first choice.
@@ -198,4 +212,13 @@ int main(int argc, char** argv) {
         std::printf("snapshot: %s\n", sna.c_str());
     }
     return 0;
+}
+
+int main(int argc, char** argv) {
+    // Whatever a path or the system throws ends in a message, never in an abort.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
 }

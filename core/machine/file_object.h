@@ -30,11 +30,21 @@ enum class FileMode { Read, Write };  // Write creates or truncates
 class IFileSystem {
 public:
     virtual ~IFileSystem() = default;
-    // Opens path; null when it cannot be opened.
+    // Opens path; null when it cannot be opened or is not a regular file (a folder, a FIFO, a device).
     virtual std::unique_ptr<IFile> Open(const std::wstring& path, FileMode mode) = 0;
+    // A new file that replaces path once it is completely written: its Close() puts it in place and
+    // answers true only then; a file dropped or failing to close leaves the old one and nothing else.
+    // Null when path cannot be replaced (read-only, not a regular file, no folder). This default
+    // writes a temporary beside path; file systems override it with their platform's safe way.
+    virtual std::unique_ptr<IFile> OpenReplacement(const std::wstring& path);
     // Replaces to with from (atomically where the platform can); false on failure.
     virtual bool Rename(const std::wstring& from, const std::wstring& to) = 0;
     virtual bool Remove(const std::wstring& path) = 0;
 };
+
+// A replacement written under the name temporary and renamed over path by its Close(); removed
+// when it is dropped unclosed or any write, the close or the rename fails.
+std::unique_ptr<IFile> ReplaceThroughRename(IFileSystem& files, const std::wstring& temporary,
+                                            const std::wstring& path);
 
 }  // namespace krovel

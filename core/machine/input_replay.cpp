@@ -15,13 +15,14 @@ constexpr size_t kEntrySize = 4;
 
 bool InputReplay::Load(IFileSystem& files, const std::wstring& path) {
     Discard();
-    std::unique_ptr<IFile> file = files.Open(path, FileMode::Read);
+    file = files.Open(path, FileMode::Read);
     if (!file) {
         return false;
     }
     uint8_t header[kHeaderSize];
     if (file->Read(header, kHeaderSize) < kHeaderSize || header[0] != 'S' || header[1] != 'P' ||
         header[8] != 'd') {
+        Discard();
         return false;
     }
     modelFlag = header[9];
@@ -37,25 +38,44 @@ bool InputReplay::Load(IFileSystem& files, const std::wstring& path) {
             snapshotPath.push_back(wchar_t(text[i] | (text[i + 1] << 8)));
         }
     }
-    // The buffer is as large as the whole file, which always holds the rest of it.
+    // The entries are what follows the path; a final remainder shorter than an entry is ignored.
     const int64_t length = file->Length();
-    if (length <= 0 || uint64_t(length) > SIZE_MAX) {
+    if (length <= int64_t(kHeaderSize + pathBytes)) {
         Discard();
         return false;
     }
-    buffer.reset(new (std::nothrow) uint8_t[size_t(length)]);
-    if (!buffer) {
-        Discard();
-        return false;
-    }
-    const size_t got = file->Read(buffer.get(), size_t(length));
+    entriesLeft = uint64_t(length - int64_t(kHeaderSize + pathBytes)) / kEntrySize;
+    buffer.reset(new (std::nothrow) uint8_t[kPieceSize]);
     // Without one whole entry there is nothing to replay (and nothing to compare against).
-    if (got < kEntrySize) {
+    if (!buffer || !NextEntryReady()) {
         Discard();
         return false;
     }
+    return true;
+}
+
+bool InputReplay::NextEntryReady() {
+    if (entriesLeft == 0) {
+        return false;
+    }
+    if (end - current >= kEntrySize) {
+        return true;
+    }
+    const size_t kept = end - current;
+    std::memmove(buffer.get(), buffer.get() + current, kept);
     current = 0;
-    end = got - got % kEntrySize;
+    end = kept;
+    while (file && end < kPieceSize) {
+        const size_t got = file->Read(buffer.get() + end, kPieceSize - end);
+        if (got == 0) {
+            file.reset();  // the end of the file, or it cannot be read any further
+        }
+        end += got;
+    }
+    if (end - current < kEntrySize) {
+        entriesLeft = 0;
+        return false;
+    }
     return true;
 }
 
@@ -67,15 +87,15 @@ uint32_t InputReplay::EntryAt(size_t offset) const {
 uint8_t InputReplay::Read(int position, bool& ended) {
     ended = false;
     readCounter += 256;
-    if (current < end) {
-        const uint32_t entry = EntryAt(current);
-        if (readCounter == (entry & ~0xFFu)) {
-            lastValues[position] = uint8_t(entry);
-            current += kEntrySize;
-        }
+    // An entry for a read already passed (a recording out of order) is used at once; waiting for
+    // its read to come again would never end the replay.
+    if (NextEntryReady() && (EntryAt(current) & ~0xFFu) <= readCounter) {
+        lastValues[position] = uint8_t(EntryAt(current));
+        current += kEntrySize;
+        --entriesLeft;
     }
     const uint8_t value = lastValues[position];
-    if (current >= end) {
+    if (!NextEntryReady()) {
         Discard();
         ended = true;
     }
@@ -84,8 +104,10 @@ uint8_t InputReplay::Read(int position, bool& ended) {
 
 bool InputReplay::Discard() {
     const bool wasRunning = buffer != nullptr;
+    file.reset();
     buffer.reset();
     current = end = 0;
+    entriesLeft = 0;
     readCounter = 0;
     std::memset(lastValues, 0, sizeof lastValues);
     modelFlag = 0;

@@ -1,14 +1,17 @@
 // Replay of a ZRC recording: the header (model, snapshot to start from) and the values the
 // recorded run read from the keyboard and joystick ports, answered read for read.
-// Position 0..255 is a keyboard read by the port's high byte, 256 the joystick.
+// Position 0..255 is a keyboard read by the port's high byte, 256 the joystick. The entries are
+// read from the open file in pieces of bounded size as the replay goes on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace krovel {
 
+class IFile;
 class IFileSystem;
 
 class InputReplay {
@@ -17,8 +20,8 @@ public:
 
     // Reads path into the replay state; false (state discarded) on any failure.
     bool Load(IFileSystem& files, const std::wstring& path);
-    // One replayed read at position; sets ended when the last entry has been used (the state is
-    // then discarded).
+    // One replayed read at position; an entry whose read has come, or already passed, takes effect.
+    // Sets ended when the last entry has been used (the state is then discarded).
     uint8_t Read(int position, bool& ended);
     // Clears everything; returns whether a replay was running.
     bool Discard();
@@ -30,14 +33,20 @@ public:
     std::wstring snapshotPath;
 
     uint32_t ReadCounter() const { return readCounter; }
-    size_t EntriesLeft() const { return (end - current) / 4; }
+    uint64_t EntriesLeft() const { return entriesLeft; }
+
+    static constexpr size_t kPieceSize = 64 * 1024;  // bytes of entries held at a time
 
 private:
     uint32_t EntryAt(size_t offset) const;
+    // Makes sure the next entry is in the buffer, reading the next piece when needed.
+    bool NextEntryReady();
 
-    std::unique_ptr<uint8_t[]> buffer;  // the file's entries; null when no replay runs
+    std::unique_ptr<IFile> file;        // the recording, open while entries remain unread
+    std::unique_ptr<uint8_t[]> buffer;  // a piece of the file's entries; null when no replay runs
     size_t current = 0;                 // offset of the next entry
-    size_t end = 0;                     // just past the last whole entry
+    size_t end = 0;                     // just past the bytes of the piece
+    uint64_t entriesLeft = 0;           // whole entries not yet used
     uint32_t readCounter = 0;           // replayed reads so far, times 256
     uint8_t lastValues[kJoystickPosition + 1] = {};
 };

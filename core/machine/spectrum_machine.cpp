@@ -59,12 +59,14 @@ void CSpectrumMachine::ReleaseAllKeys() {
 void CSpectrumMachine::ResetMemoryMap() {
     // Both models start like this: BASIC ROM, banks 5, 2, 0, writes to ROM into the junk page.
     CSpectrumCore::ResetMemoryMap();
+    lastPagingValue = 0x10;  // BASIC ROM, bank 0 at 0xC000, screen in bank 5
     SelectScreen(ramBank[5]);
     cycleCounter = -frameLength;
 }
 
 void CSpectrumMachine::SetPaging(uint8_t value) {
     // No lock bit: every write pages again, in either model.
+    lastPagingValue = value;
     MapPage(3, ramBank[value & 7], ramBank[value & 7]);
     SelectScreen((value & 0x08) ? ramBank[7] : ramBank[5]);
     MapPage(0, (value & 0x10) ? basicRom : editorRom, memory + kJunkOffset);

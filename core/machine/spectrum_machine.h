@@ -96,7 +96,8 @@ public:
     // --- media files (implemented with the file readers in core/media) ---
     bool LoadRom(uint8_t* slot, const std::wstring& path);
     void LoadRoms(bool is128K, const std::wstring& programFolder);
-    void LoadSnapshot(const std::wstring& path);
+    // False (after its message) when the file could not be loaded.
+    bool LoadSnapshot(const std::wstring& path);
     bool LoadSna(IFile& file);
     bool WriteSna(const std::wstring& path);
     bool LoadZ80(IFile& file, int64_t size);
@@ -110,6 +111,7 @@ public:
     int32_t frameCount = 0;        // frames ended since the last reset
     int32_t is48K = 0;             // 1 = 48K, 0 = 128K
     int32_t borderColour = 7;      // bits 0-2 of the last write to the ULA port
+    uint8_t lastPagingValue = 0x10;  // the last value paged through port 0x7FFD (0x10: the reset map)
     ScreenRenderer display;        // rowClean, rowOfOffset, pixelLookup, shownScreen, flashPhase
     BeeperSound beeper;
     InputReplay replay;

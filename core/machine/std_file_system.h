@@ -8,6 +8,7 @@ namespace krovel {
 class StdFileSystem final : public IFileSystem {
 public:
     std::unique_ptr<IFile> Open(const std::wstring& path, FileMode mode) override;
+    std::unique_ptr<IFile> OpenReplacement(const std::wstring& path) override;
     bool Rename(const std::wstring& from, const std::wstring& to) override;
     bool Remove(const std::wstring& path) override;
 
@@ -15,7 +16,8 @@ public:
     static StdFileSystem& Instance();
 };
 
-// Wide path <-> the platform's narrow encoding (UTF-8 on Linux).
+// Wide path <-> the platform's narrow encoding (UTF-8 on Linux; bytes that are not UTF-8 pass
+// through as the lone surrogates 0xDC80-0xDCFF and come back unchanged).
 std::string NarrowPath(const std::wstring& path);
 std::wstring WidePath(const std::string& path);
 

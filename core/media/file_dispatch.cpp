@@ -27,28 +27,29 @@ bool StartReplay(CSpectrumMachine& machine, IFileOpenView& view, const std::wstr
     return true;
 }
 
-void OpenTapeFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path,
+bool OpenTapeFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path,
                   const std::wstring& name) {
     TapeDeck& deck = machine.Tape();
     if (!deck.OpenTape(path)) {
         view.ShowErrorBox(kTapeErrorString, kTapeErrorText);
         view.ShowErrorDetail(deck.LastError());
-        return;
+        return false;
     }
     view.SetCurrentFileName(name);
     view.LoadFileSettings(name);
     view.ClearKempstonFireKeys();
     if (machine.PC.w >= kRamStart) {
         deck.Play();  // left to the running program, which reads it when it wants
-        return;
+        return true;
     }
     // LOAD "" is typed into whatever state the machine is in: no reset, no new ROMs.
     machine.TypeLoadCommand();
+    return true;
 }
 
 }  // namespace
 
-void OpenFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path) {
+bool OpenFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path) {
     machine.paused = 0;
     const std::wstring current = view.CurrentFileName();
     if (!current.empty()) view.StoreFileSettings(current);
@@ -60,22 +61,24 @@ void OpenFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring
         view.SetLastFolder(path.substr(0, slash));
     }
 
+    bool opened = true;
     switch (KindOfFile(path)) {
         case FileKind::Recording:
-            if (!StartReplay(machine, view, path)) {
+            opened = StartReplay(machine, view, path);
+            if (!opened) {
                 machine.DiscardRecording();
                 view.ShowErrorBox(kRecordingErrorString, kRecordingErrorText);
             }
             break;
         case FileKind::Screen:
-            LoadScreenFile(machine, path);  // one that cannot be opened is ignored
+            opened = LoadScreenFile(machine, path);
             break;
         case FileKind::Tape:
-            OpenTapeFile(machine, view, path, name);
+            opened = OpenTapeFile(machine, view, path, name);
             break;
         case FileKind::Snapshot:
             machine.LoadRoms(!machine.is48K, view.ProgramFolder());
-            machine.LoadSnapshot(path);
+            opened = machine.LoadSnapshot(path);
             view.SetCurrentFileName(name);
             view.LoadFileSettings(name);
             break;
@@ -84,6 +87,7 @@ void OpenFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring
     view.RedrawKeyStrip();
     view.RecalcLayout();
     view.SetLastFile(path);
+    return opened;
 }
 
 void BootForTape(CSpectrumMachine& machine, const std::wstring& path) {

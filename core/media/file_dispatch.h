@@ -44,10 +44,11 @@ public:
     virtual std::wstring ProgramFolder() = 0;
 };
 
-// Opens path on machine. Failures are reported through the machine's owner and the view.
+// Opens path on machine. Failures are reported through the machine's owner and the view; false
+// after such a report, so that a remembered file that fails can be forgotten.
 // A tape opened while a program runs from RAM is inserted and played for the program (a game
 // loading its next part); otherwise (start-up, the BASIC prompt) LOAD "" is typed.
-void OpenFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path);
+bool OpenFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path);
 
 // Frames a freshly reset machine runs before its ROM waits at the BASIC prompt. A tape opened
 // straight after a reset (at start-up) needs them first, or its LOAD command is typed into nothing.

@@ -58,7 +58,7 @@ private:
 std::unique_ptr<IFile> MemoryFileSystem::Open(const std::wstring& path, FileMode mode) {
     if (mode == FileMode::Read && !Exists(path)) return nullptr;
     if (mode == FileMode::Write) {
-        if (failOpenWrite) return nullptr;
+        if (failOpenWrite || readOnly.count(path)) return nullptr;
         files[path].clear();
     }
     return std::make_unique<MemoryFile>(*this, path, mode);
@@ -71,6 +71,13 @@ bool MemoryFileSystem::Rename(const std::wstring& from, const std::wstring& to) 
     files.erase(it);
     files[to] = std::move(moved);
     return true;
+}
+
+std::unique_ptr<IFile> MemoryFileSystem::OpenReplacement(const std::wstring& path) {
+    if (readOnly.count(path)) return nullptr;
+    std::wstring temporary;
+    for (int n = 0; temporary.empty() || Exists(temporary); ++n) temporary = path + L"~" + std::to_wstring(n);
+    return ReplaceThroughRename(*this, temporary, path);
 }
 
 bool MemoryFileSystem::Remove(const std::wstring& path) { return files.erase(path) != 0; }

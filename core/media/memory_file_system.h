@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "core/machine/file_object.h"
@@ -14,6 +15,8 @@ public:
     std::unique_ptr<IFile> Open(const std::wstring& path, FileMode mode) override;
     bool Rename(const std::wstring& from, const std::wstring& to) override;
     bool Remove(const std::wstring& path) override;
+    // Through a temporary of a name no file has, renamed over path when closed.
+    std::unique_ptr<IFile> OpenReplacement(const std::wstring& path) override;
 
     bool Exists(const std::wstring& path) const { return files.count(path) != 0; }
 
@@ -24,6 +27,7 @@ public:
     bool failClose = false;
     bool failRename = false;
     bool failLength = false;   // Length() of opened files answers -1
+    std::set<std::wstring> readOnly;  // paths that cannot be written or replaced
 };
 
 }  // namespace krovel

@@ -32,15 +32,10 @@ bool CSpectrumMachine::LoadRom(uint8_t* slot, const std::wstring& path) {
         }
     }
     std::unique_ptr<IFile> file = owner.Files().Open(path, FileMode::Read);
-    if (!file) {
-        owner.ShowMessage(L"Could not load ROM file", path);
-        ClearMemoryAndReset();
-        return false;
-    }
-    // A shorter image leaves the rest of the slot as it was.
-    ReadFully(*file, slot, kBankSize);
-    file->Close();
-    if (slot == basicRom) {
+    // An empty or short image (or a folder) is no ROM: the machine would run into whatever follows.
+    const size_t got = file ? ReadFully(*file, slot, kBankSize) : 0;
+    if (file) file->Close();
+    if (slot == basicRom && got > 0) {
         // The image's own bytes are kept for the times the traps give way to the ROM's routines.
         romLoadTrapBytes[0] = slot[kLoadTrapAddress];
         romLoadTrapBytes[1] = slot[kLoadTrapAddress + 1];
@@ -48,6 +43,11 @@ bool CSpectrumMachine::LoadRom(uint8_t* slot, const std::wstring& path) {
         romSaveTrapBytes[1] = slot[kSaveTrapAddress + 1];
         ArmLoadTrap(true);
         ArmSaveTrap(!tapeReader->SaveFilePath().empty());
+    }
+    if (got < kBankSize) {
+        owner.ShowMessage(L"Could not load ROM file", path);
+        ClearMemoryAndReset();
+        return false;
     }
     return true;
 }

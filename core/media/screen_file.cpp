@@ -8,7 +8,10 @@ namespace krovel {
 
 bool LoadScreenFile(CSpectrumMachine& machine, const std::wstring& path) {
     std::unique_ptr<IFile> file = machine.owner.Files().Open(path, FileMode::Read);
-    if (!file) return false;
+    if (!file) {
+        machine.owner.ShowMessage(L"Could not load file", path);
+        return false;
+    }
     ReadFully(*file, machine.screenBank, kScreenFileSize);
     file->Close();
     return true;

@@ -1,6 +1,6 @@
-// SNA snapshots: loading the 48K and 128K files, and saving the 48K layout (RAM banks 5, 2, 0 on
-// either model). A save goes to a temporary file beside the target, renamed over it only once it
-// has been completely written, so a failed save never destroys the old snapshot.
+// SNA snapshots: loading and saving the 48K file (the 48K model) and the 128K file (the 128K
+// model, with every bank and the paging). A save goes through the file system's replacement, put
+// in place only once completely written, so a failed save never destroys the old snapshot.
 #include "core/media/sna_snapshot.h"
 
 #include "core/machine/spectrum_machine.h"
@@ -32,6 +32,7 @@ void SetRegistersFromHeader(CSpectrumMachine& m, const uint8_t* h) {
     m.A = h[22];
     m.SP.w = Word(h + 23);
     m.IM = h[25] == 0 ? 0 : h[25] == 1 ? 1 : 2;
+    m.borderColour = h[26] & 7;
     if (m.soundEnabled) m.BeeperEdge(0, h[26] & 0x10);
 }
 
@@ -55,7 +56,7 @@ void BuildHeader(CSpectrumMachine& m, uint8_t* h) {
     h[22] = m.A;
     PutWord(h + 23, m.SP.w);
     h[25] = static_cast<uint8_t>(m.IM);
-    h[26] = 0;  // the border is not emulated
+    h[26] = static_cast<uint8_t>(m.borderColour & 7);
 }
 
 }  // namespace
@@ -100,29 +101,41 @@ bool LoadSna128(CSpectrumMachine& m, IFile& file) {
 }
 
 bool CSpectrumMachine::WriteSna(const std::wstring& path) {
-    IFileSystem& files = owner.Files();
-    const std::wstring temporary = path + L".tmp";
-    std::unique_ptr<IFile> file = files.Open(temporary, FileMode::Write);
+    std::unique_ptr<IFile> file = owner.Files().OpenReplacement(path);
     if (!file) return false;
-
-    // PC goes onto the emulated stack for the file. The running machine gets its PC and SP back
-    // as they were, also when the stack lies in ROM, where the pushed bytes are lost.
-    const uint32_t savedPC = PC.w, savedSP = SP.w;
-    SP.w = (SP.w - 2) & 0xFFFF;
-    WriteWord(SP.w, static_cast<uint16_t>(PC.w));
     uint8_t h[kSnaHeaderSize];
-    BuildHeader(*this, h);
-    bool ok = file->Write(h, kSnaHeaderSize);
-    for (int bank : {5, 2, 0}) ok = ok && file->Write(ramBank[bank], kBankSize);
-    PC.w = savedPC;
-    SP.w = savedSP;
-
-    ok = file->Close() && ok;
-    if (!ok || !files.Rename(temporary, path)) {
-        files.Remove(temporary);
-        return false;
+    bool ok = true;
+    if (is48K) {
+        // PC goes onto the emulated stack for the file only: the two bytes below SP (or the junk
+        // page, for a stack in ROM) get their old values back once the file is written.
+        const uint32_t pushed = (SP.w - 2) & 0xFFFF;
+        uint8_t* const low = &writePage[(pushed >> 14) & 3][pushed];
+        uint8_t* const high = &writePage[((pushed + 1) >> 14) & 3][(pushed + 1) & 0xFFFF];
+        const uint8_t oldLow = *low, oldHigh = *high;
+        const uint32_t savedSP = SP.w;
+        SP.w = pushed;
+        WriteWord(SP.w, static_cast<uint16_t>(PC.w));
+        BuildHeader(*this, h);
+        ok = file->Write(h, kSnaHeaderSize);
+        for (int bank : {5, 2, 0}) ok = ok && file->Write(ramBank[bank], kBankSize);
+        SP.w = savedSP;
+        *high = oldHigh;
+        *low = oldLow;
+    } else {
+        // The 128K layout: banks 5, 2 and the paged one, PC and the paging, then the other banks
+        // in ascending order (a paged bank 2 or 5 is thus stored twice).
+        BuildHeader(*this, h);
+        const int paged = lastPagingValue & 7;
+        const uint8_t tail[4] = {static_cast<uint8_t>(PC.w), static_cast<uint8_t>(PC.w >> 8), lastPagingValue, 0};
+        ok = file->Write(h, kSnaHeaderSize);
+        for (int bank : {5, 2, paged}) ok = ok && file->Write(ramBank[bank], kBankSize);
+        ok = ok && file->Write(tail, sizeof tail);
+        for (int bank = 0; bank < 8; ++bank)
+            if (bank != 5 && bank != 2 && bank != paged) ok = ok && file->Write(ramBank[bank], kBankSize);
     }
-    return true;
+    // A failed write leaves the old file: the replacement is only put in place when complete.
+    if (!ok) return false;
+    return file->Close();
 }
 
 }  // namespace krovel

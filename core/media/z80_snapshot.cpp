@@ -29,6 +29,7 @@ struct ExtensionKind {
 constexpr ExtensionKind kExtensions[] = {
     {23, 2, 5, 3, 4},  // version 2
     {54, 2, 7, 4, 6},  // version 3
+    {55, 2, 7, 4, 6},  // version 3 with the last write to port 0x1FFD (ignored)
     {58, 2, 8, 4, 6},  // version 3, longer variant (mode 7, the +3, is read as three pages)
 };
 
@@ -51,9 +52,10 @@ bool CSpectrumMachine::LoadZ80(IFile& file, int64_t size) {
         ClearMemoryAndReset();
         return false;
     };
+    auto invalid = [&fail] { return fail(L"Not a valid Z80 file", L"Spectrum Emulator"); };
 
     uint8_t h[kHeaderSize];
-    if (ReadFully(file, h, kHeaderSize) < kHeaderSize) return fail(L"Not a valid Z80 file", L"Spectrum Emulator");
+    if (ReadFully(file, h, kHeaderSize) < kHeaderSize) return invalid();
     int64_t remaining = size - static_cast<int64_t>(kHeaderSize);
 
     A = h[0];
@@ -63,14 +65,12 @@ bool CSpectrumMachine::LoadZ80(IFile& file, int64_t size) {
     PC.w = Word(h + 6);
     SP.w = Word(h + 8);
     I = h[10];
-    rBase = h[11];
-    rBit7 = h[11] & 0x80;
+    // Bit 7 of R is kept in the flag byte only; bit 7 of the R byte means nothing.
     const uint8_t flagByte = h[12] == 0xFF ? 1 : h[12];
+    rBit7 = (flagByte & 0x01) ? 0x80 : 0;
+    rBase = (h[11] & 0x7F) | rBit7;
+    borderColour = (flagByte >> 1) & 7;
     if (soundEnabled) BeeperEdge(0, 0);
-    if (flagByte & 0x01) {
-        rBit7 = 0x80;
-        rBase |= 0x80;
-    }
     DE.w = Word(h + 13);
     BC_.w = Word(h + 15);
     DE_.w = Word(h + 17);
@@ -88,18 +88,23 @@ bool CSpectrumMachine::LoadZ80(IFile& file, int64_t size) {
     const size_t dataCap = static_cast<size_t>(std::clamp<int64_t>(remaining, 0, kMaxBlockData));
 
     if (PC.w != 0) {
-        // Version 1: one 48 KB image for 0x4000-0xFFFF.
+        // Version 1: one 48 KB image for 0x4000-0xFFFF, all of which must be there.
+        size_t filled = 0;
         if (!(flagByte & 0x20)) {
-            for (int bank : {5, 2, 0}) ReadFully(file, ramBank[bank], kBankSize);
-            return true;
+            for (int bank : {5, 2, 0}) filled += ReadFully(file, ramBank[bank], kBankSize);
+        } else {
+            const std::vector<uint8_t> data = ReadUpTo(file, dataCap);
+            DecodeZ80Image(data, [this, &filled](uint32_t address, uint8_t value) {
+                WriteByte(address & 0xFFFF, value);
+                ++filled;
+            });
         }
-        const std::vector<uint8_t> data = ReadUpTo(file, dataCap);
-        DecodeZ80Image(data, [this](uint32_t address, uint8_t value) { WriteByte(address & 0xFFFF, value); });
+        if (filled < 3 * kBankSize) return invalid();
         return true;
     }
 
     uint8_t lengthBytes[2];
-    if (ReadFully(file, lengthBytes, 2) < 2) return fail(L"Not a valid Z80 file", L"Spectrum Emulator");
+    if (ReadFully(file, lengthBytes, 2) < 2) return invalid();
     const uint16_t extensionLength = Word(lengthBytes);
     const ExtensionKind* kind = nullptr;
     for (const ExtensionKind& k : kExtensions)
@@ -108,13 +113,13 @@ bool CSpectrumMachine::LoadZ80(IFile& file, int64_t size) {
 
     uint8_t extension[58];
     if (ReadFully(file, extension, extensionLength) < extensionLength)
-        return fail(L"Not a valid Z80 file", L"Spectrum Emulator");
+        return invalid();
     remaining -= 2 + extensionLength;
     PC.w = Word(extension);
     const uint8_t mode = extension[2];
     const uint8_t lastPortWrite = extension[3];  // the last byte written to port 0x7FFD
     if (mode == kind->samRamMode) return fail(L"SAM RAM not supported", L"Spectrum Emulator");
-    if (mode >= kind->firstInvalidMode) return fail(L"Not a valid Z80 file", L"Spectrum Emulator");
+    if (mode >= kind->firstInvalidMode) return invalid();
     const bool snapshot128K = mode >= kind->first128KMode && mode <= kind->last128KMode;
     // A 128K snapshot needs the 128K machine; a 48K one fills the 48K map on either model.
     const bool pages128K = snapshot128K && !is48K;
@@ -122,23 +127,31 @@ bool CSpectrumMachine::LoadZ80(IFile& file, int64_t size) {
     const std::vector<uint8_t> data = ReadUpTo(file, std::clamp<int64_t>(remaining, 0, kMaxBlockData));
     std::span<const uint8_t> rest(data);
     const int blocks = snapshot128K ? 8 : 3;
-    for (int b = 0; b < blocks && rest.size() >= 3; ++b) {
+    // Every page the snapshot's model has must come, whole: a snapshot missing one does not hold together.
+    uint8_t banksFilled = 0;
+    for (int b = 0; b < blocks; ++b) {
+        if (rest.size() < 3) return invalid();
         const uint16_t length = Word(rest.data());
         const int bank = BankOfPage(rest[2], pages128K);
         rest = rest.subspan(3);
         if (bank < 0) return fail(L"Try running on 128k ROM", L"Z80 page out of range");
         std::span<uint8_t> page(ramBank[bank], kBankSize);
         if (length == kRawBlockLength) {
-            const size_t n = std::min<size_t>(kBankSize, rest.size());
-            std::memcpy(page.data(), rest.data(), n);
-            rest = rest.subspan(n);
+            if (rest.size() < kBankSize) return invalid();
+            std::memcpy(page.data(), rest.data(), kBankSize);
+            rest = rest.subspan(kBankSize);
+            banksFilled |= 1 << bank;
             continue;
         }
-        // A block that runs past the end of the data is decoded as far as the data goes.
-        const size_t n = std::min<size_t>(length, rest.size());
-        if (DecodeZ80Block(rest.first(n), page).overrun) return fail(L"Memory page overrun", L"Z80 error:");
-        rest = rest.subspan(n);
+        if (length > rest.size()) return invalid();
+        const Z80BlockResult decoded = DecodeZ80Block(rest.first(length), page);
+        if (decoded.overrun) return fail(L"Memory page overrun", L"Z80 error:");
+        if (decoded.written < kBankSize) return invalid();
+        rest = rest.subspan(length);
+        banksFilled |= 1 << bank;
     }
+    const uint8_t banksNeeded = pages128K ? 0xFF : (1 << 5) | (1 << 2) | (1 << 0);
+    if (banksFilled != banksNeeded) return invalid();
     // The program resumes with the banks, screen and ROM it had paged.
     if (pages128K) SetPaging(lastPortWrite);
     return true;

@@ -1,5 +1,5 @@
-// CSetupCommandLineInfo: setup's own reading of its command line. Only switches count; the class
-// library's switches are not recognised.
+// CSetupCommandLineInfo: setup's own reading of its command line. Only switches count, also when
+// written in double quotes; the class library's switches are not recognised.
 #pragma once
 
 #include "platform/classlib/command_line_info.h"

@@ -76,8 +76,10 @@ BOOL CGoPage::OnSetActive()
 LRESULT CGoPage::OnWizardNext()
 {
   const auto* app = dynamic_cast<CSetupApp*>(AfxGetApp());
-  InstallForWindowsCE("APP", app ? app->m_bReport : FALSE);
-  return 0;
+  if (InstallForWindowsCE("APP", app ? app->m_bReport : FALSE)) return 0;
+  // The failure has been shown: setup ends there instead of announcing a completed installation.
+  if (CPropertySheet* sheet = GetSheet()) sheet->EndDialog(IDCANCEL);
+  return -1;
 }
 
 CRegPage::CRegPage() : CWizardPage(IDD_REG_PAGE) {}

@@ -24,7 +24,7 @@ class CGoPage : public CWizardPage {
  public:
   CGoPage();
   BOOL OnSetActive() override;
-  LRESULT OnWizardNext() override;  // installs, then goes on whatever happened
+  LRESULT OnWizardNext() override;  // installs; goes on when that worked, else ends the wizard
 };
 
 class CRegPage : public CWizardPage {

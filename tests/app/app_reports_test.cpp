@@ -25,6 +25,7 @@ TEST(app_reports, checkpoint_below_1999_tells_the_user)
     EXPECT_EQ(answerer.boxes[0].text,
               L"Sorry, not enough program memory available.\nPlease consult your manual on how to make more "
               L"memory available.");
+    EXPECT_EQ(answerer.boxes[0].icon, 0u);  // no icon
     EXPECT_EQ(app.checkpointCode, 1998);
 }
 
@@ -43,11 +44,12 @@ TEST(app_reports, escaped_exceptions_are_shown_with_the_checkpoint_and_end_the_p
         CException* exception;
         int checkpoint;
         const wchar_t* text;  // null: no box
+        UINT icon;
     } cases[] = {
-        {"memory, with checkpoint", new CMemoryException, 3014, L"Out of memory. [3014]"},
-        {"memory, no checkpoint", new CMemoryException, 0, L"Out of memory."},
-        {"other exception", new CException(L"Something broke"), 0, L"Something broke"},
-        {"user exception", new CUserException, 5, nullptr},
+        {"memory, with checkpoint", new CMemoryException, 3014, L"Out of memory. [3014]", MB_ICONWARNING},
+        {"memory, no checkpoint", new CMemoryException, 0, L"Out of memory.", MB_ICONWARNING},
+        {"other exception", new CException(L"Something broke"), 0, L"Something broke", MB_ICONSTOP},
+        {"user exception", new CUserException, 5, nullptr, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -61,6 +63,7 @@ TEST(app_reports, escaped_exceptions_are_shown_with_the_checkpoint_and_end_the_p
             ASSERT_EQ(answerer.boxes.size(), 1u);
             EXPECT_EQ(answerer.boxes[0].title, L"Internal application error.");
             EXPECT_EQ(answerer.boxes[0].text, c.text);
+            EXPECT_EQ(answerer.boxes[0].icon, c.icon);
         } else {
             EXPECT_TRUE(answerer.boxes.empty());
         }

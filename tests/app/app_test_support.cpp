@@ -41,6 +41,27 @@ std::wstring TextOf(HWND window)
     return buffer;
 }
 
+// The icon a message box shows, as its MB_ICON... type bits: the system icon its icon control holds.
+UINT IconOf(HWND box)
+{
+    for (int id : {1088, 20}) {  // the icon control of the box template
+        HWND control = GetDlgItem(box, id);
+        if (!control || !(GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE)) {
+            continue;
+        }
+        const HICON shown = reinterpret_cast<HICON>(SendMessageW(control, STM_GETICON, 0, 0));
+        const std::pair<LPCWSTR, UINT> icons[] = {{IDI_HAND, MB_ICONSTOP}, {IDI_QUESTION, MB_ICONQUESTION},
+                                                  {IDI_EXCLAMATION, MB_ICONWARNING},
+                                                  {IDI_ASTERISK, MB_ICONINFORMATION}};
+        for (const auto& [name, type] : icons) {
+            if (shown && shown == LoadIconW(nullptr, name)) {
+                return type;
+            }
+        }
+    }
+    return 0;
+}
+
 LRESULT CALLBACK AnswerBoxes(int code, WPARAM wParam, LPARAM lParam)
 {
     if (code == HCBT_ACTIVATE && activeAnswerer) {
@@ -51,7 +72,7 @@ LRESULT CALLBACK AnswerBoxes(int code, WPARAM wParam, LPARAM lParam)
                 PostMessageW(window, WM_LBUTTONDOWN, 0, 0);
             } else {
                 HWND text = GetDlgItem(window, 0xFFFF);
-                activeAnswerer->boxes.push_back({TextOf(window), text ? TextOf(text) : L""});
+                activeAnswerer->boxes.push_back({TextOf(window), text ? TextOf(text) : L"", IconOf(window)});
                 PostMessageW(window, WM_COMMAND, IDOK, 0);
             }
         }

@@ -41,14 +41,15 @@ int64_t RecordNumber(int index);
 std::wstring RecordText(int index);
 int RecordValueCount();
 
-// While alive, every message box of this thread is answered with OK (its title and text are
-// kept) and the start-up picture is closed as by a tap.
+// While alive, every message box of this thread is answered with OK (its title, text and icon
+// are kept) and the start-up picture is closed as by a tap.
 class BoxAnswerer {
 public:
     BoxAnswerer();
     ~BoxAnswerer();
     struct Box {
         std::wstring title, text;
+        UINT icon = 0;  // MB_ICONSTOP, MB_ICONQUESTION, MB_ICONWARNING, MB_ICONINFORMATION or 0
     };
     std::vector<Box> boxes;
     int splashes = 0;

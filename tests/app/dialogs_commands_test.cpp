@@ -3,6 +3,9 @@
 // machine selection, Save, and About leaving the emulation paused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "app/about_dialog.h"
 #include "app/app_container.h"
 #include "app/applicationwide_model.h"
@@ -277,7 +280,9 @@ TEST_F(commands, save_writes_a_snapshot_and_makes_it_the_current_file)
               DWORD(OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST));
     WIN32_FILE_ATTRIBUTE_DATA data{};
     ASSERT_TRUE(GetFileAttributesExW((answer.path + L".SNA").c_str(), GetFileExInfoStandard, &data));
-    EXPECT_EQ(data.nFileSizeLow, 49179u);
+    // The model's own file: the 128K SNA with every bank, or the 48K one.
+    const int paged = machine->lastPagingValue & 7;
+    EXPECT_EQ(data.nFileSizeLow, machine->is48K ? 49179u : paged == 2 || paged == 5 ? 147487u : 131103u);
     EXPECT_EQ(emulator->Model()->currentFileName, L"saved game.SNA");
     EXPECT_TRUE(emulator->Frame()->m_bMayRelease);
 
@@ -289,6 +294,44 @@ TEST_F(commands, save_writes_a_snapshot_and_makes_it_the_current_file)
     for (const Case& c : names) {
         EXPECT_EQ(krovel::app::SnapshotPathFor(c.chosen), c.written);
     }
+}
+
+// Saving over a write-protected snapshot is refused; the file stays as it
+// was and nothing else appears in its folder. A 48K machine saves the 48K file.
+TEST_F(commands, save_refuses_a_write_protected_file_and_leaves_no_temporary)
+{
+    CreateDirectoryW(TestPath(L"save folder").c_str(), nullptr);
+    const std::wstring locked = TestPath(L"save folder\\locked.sna");
+    SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_TRUE(WriteBytes(locked, {1, 2, 3}));
+    ASSERT_TRUE(SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_READONLY));
+    FileDialogAnswer answer;
+    answer.path = locked;
+    FileDialogSeam seam(answer);
+    krovel::app::SaveSnapshot(*emulator->View());
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(GetFileAttributesExW(locked.c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ(data.nFileSizeLow, 3u);
+
+    const std::wstring small = TestPath(L"save folder\\small.sna");
+    DeleteFileW(small.c_str());
+    machine->is48K = 1;
+    answer.path = small;
+    krovel::app::SaveSnapshot(*emulator->View());
+    ASSERT_TRUE(GetFileAttributesExW(small.c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ(data.nFileSizeLow, 49179u);
+
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found{};
+    HANDLE find = FindFirstFileW(TestPath(L"save folder\\*.*").c_str(), &found);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    do {
+        if (found.cFileName[0] != L'.') names.push_back(found.cFileName);
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"locked.sna", L"small.sna"}));
+    SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(commands, about_shows_both_pages_and_leaves_the_emulation_paused)

@@ -120,3 +120,35 @@ TEST(poke_dialog, keeps_the_typed_address_after_a_failed_check_and_cancel)
     EXPECT_EQ(krovel::app::RunPoke(model, machine, emulator.Frame()), IDCANCEL);
     EXPECT_EQ(shown, L"70000");
 }
+
+// The last address and value pass, one more does not: 65535 and 255 are poked, 65536 and 256
+// keep the dialog open.
+TEST(poke_dialog, accepts_up_to_65535_and_255_only)
+{
+    ClearEmulatorRegistry();
+    InProcessEmulator emulator;
+    ASSERT_TRUE(emulator.started);
+    TApplicationwideModel& model = *emulator.Model();
+    krovel::CSpectrumMachine* machine = emulator.View()->machine;
+    machine->WriteByte(65535, 0);
+    bool addressRefused = false, valueRefused = false;
+    DialogScript script;
+    script.Then(L"Poke", [&](HWND dialog) {
+        Type(dialog, kAddress, L"65536");
+        Type(dialog, kValue, L"255");
+        addressRefused = ConfirmStaysOpen(dialog);
+        Type(dialog, kAddress, L"65535");
+        Type(dialog, kValue, L"256");
+        valueRefused = ConfirmStaysOpen(dialog);
+        Type(dialog, kValue, L"255");
+        SetFocus(GetDlgItem(dialog, kValue));
+        SendMessageW(dialog, WM_COMMAND, IDOK, 0);  // accepted: the dialog ends with IDOK
+    });
+    EXPECT_EQ(krovel::app::RunPoke(model, machine, emulator.Frame()), IDOK);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(addressRefused);
+    EXPECT_TRUE(valueRefused);
+    EXPECT_EQ(model.pokeAddress, 65535);
+    EXPECT_EQ(model.pokeValue, 255);
+    EXPECT_EQ(machine->ReadByte(65535), 255);
+}

@@ -227,3 +227,53 @@ TEST(emulator_view, beeper_buffers_cycle_through_the_wave_device)
     EXPECT_GT(view->waveDoneNotices, 20);
     EXPECT_LE(view->Wave().BuffersWritten() - view->waveDoneNotices, 1);
 }
+
+// A remembered last file that is gone is reported once and forgotten: the next start is quiet.
+TEST(emulator_view, a_missing_last_file_is_forgotten_after_its_message)
+{
+    ClearEmulatorRegistry();
+    const std::wstring gone = TestPath(L"gone away.sna");
+    DeleteFileW(gone.c_str());
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Veltrix.BV\\Spectrum\\Files", L"LastFile", REG_SZ,
+                              gone.c_str(), DWORD((gone.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+    auto lastFileStored = [] {
+        return RegGetValueW(HKEY_CURRENT_USER, L"Software\\Veltrix.BV\\Spectrum\\Files", L"LastFile", RRF_RT_REG_SZ,
+                            nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    };
+    {
+        InProcessEmulator emulator;
+        ASSERT_TRUE(emulator.started);
+        ASSERT_EQ(emulator.answerer.boxes.size(), 1u);
+        EXPECT_EQ(emulator.answerer.boxes[0].text, L"Spectrum Emulator");
+        EXPECT_FALSE(lastFileStored());
+        emulator.Close();
+    }
+    InProcessEmulator again;
+    ASSERT_TRUE(again.started);
+    EXPECT_TRUE(again.answerer.boxes.empty());
+    EXPECT_FALSE(lastFileStored());
+}
+
+// Each kind of box with its icon: the machine's load errors have none, the application's error
+// box for a string resource the stop icon, an unusable command line the stop icon.
+TEST(emulator_view, message_boxes_show_their_icons)
+{
+    ClearEmulatorRegistry();
+    {
+        InProcessEmulator emulator(L"\"\"");
+        EXPECT_FALSE(emulator.started);
+        ASSERT_EQ(emulator.answerer.boxes.size(), 1u);
+        EXPECT_EQ(emulator.answerer.boxes[0].text.rfind(L"Cannot determine location of file.", 0), 0u);
+        EXPECT_EQ(emulator.answerer.boxes[0].icon, UINT(MB_ICONSTOP));
+    }
+    InProcessEmulator emulator;
+    ASSERT_TRUE(emulator.started);
+    emulator.View()->OpenFile(TestPath(L"no such game.sna"));
+    emulator.View()->OpenFile(TestPath(L"no such tape.TAP"));
+    ASSERT_EQ(emulator.answerer.boxes.size(), 2u);
+    EXPECT_EQ(emulator.answerer.boxes[0].title, L"Could not load file");
+    EXPECT_EQ(emulator.answerer.boxes[0].icon, 0u);
+    EXPECT_EQ(emulator.answerer.boxes[1].text, L"Could not load tape.");
+    EXPECT_EQ(emulator.answerer.boxes[1].icon, UINT(MB_ICONSTOP));
+}

@@ -191,3 +191,36 @@ TEST_F(file_settings, file_without_section_keeps_joystick_and_resets_speed_keys)
     EXPECT_EQ(model.CursorMap[0], 'Q');
     EXPECT_EQ(model.SpeedKey[5], '6');
 }
+
+// Enter and Space have values of their own, in the record and in the per-file sections: a mix-up
+// of the two shows when they differ.
+TEST(settings_record, enter_and_space_are_read_each_from_its_own_place)
+{
+    for (const auto& [enter, space] : {std::pair{1, 0}, std::pair{0, 1}}) {
+        ClearEmulatorRegistry();
+        { InProcessEmulator first; }
+        SetRecordNumber(11, enter);  // iAllowKempstonEnter
+        SetRecordNumber(12, space);  // iAllowKempstonSpace
+        InProcessEmulator emulator;
+        ASSERT_TRUE(emulator.started);
+        EXPECT_EQ(emulator.Model()->iAllowKempstonEnter, enter);
+        EXPECT_EQ(emulator.Model()->iAllowKempstonSpace, space);
+    }
+}
+
+TEST_F(file_settings, enter_and_space_are_stored_apart)
+{
+    for (const auto& [enter, space] : {std::pair{1, 0}, std::pair{0, 1}}) {
+        TApplicationwideModel stored;
+        stored.iAllowKempstonEnter = enter;
+        stored.iAllowKempstonSpace = space;
+        stored.StoreFileSettings(L"fire.z80");
+        EXPECT_EQ(app.GetProfileInt(L"fire.z80", L"iAllowKempstonEnter", -5), static_cast<UINT>(enter));
+        EXPECT_EQ(app.GetProfileInt(L"fire.z80", L"iAllowKempstonSpace", -5), static_cast<UINT>(space));
+        TApplicationwideModel loaded;
+        loaded.iAllowKempstonEnter = loaded.iAllowKempstonSpace = 7;
+        loaded.LoadFileSettings(L"fire.z80");
+        EXPECT_EQ(loaded.iAllowKempstonEnter, enter);
+        EXPECT_EQ(loaded.iAllowKempstonSpace, space);
+    }
+}

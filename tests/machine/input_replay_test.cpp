@@ -3,6 +3,8 @@
 #include "tests/machine/machine_fixture.h"
 #include "core/media/memory_file_system.h"
 
+#include <algorithm>
+
 namespace krovel::test {
 namespace {
 
@@ -74,14 +76,49 @@ TEST_F(ReplayTest, replay_unset_positions_read_zero_and_keep_earlier_values) {
     EXPECT_EQ(machine->paused, 1);
 }
 
-TEST_F(ReplayTest, replay_passed_entry_never_ends) {
-    ASSERT_TRUE(Load(Zrc({0x201, 0x102})));
-    for (int i = 0; i < 20; ++i) {
-        Joystick();
-    }
-    EXPECT_EQ(Joystick(), 0x01);
+// The joystick has a position of its own (256), apart from every keyboard half-row position
+// (0 to 255): a value replayed for one is not seen by the others.
+TEST_F(ReplayTest, replay_joystick_position_is_apart_from_the_keyboard) {
+    ASSERT_TRUE(Load(Zrc({0x11F, 0x2AA, 0x600})));
+    EXPECT_EQ(Joystick(), 0x1F);                 // read 1 sets position 256
+    EXPECT_EQ(Keyboard(0xFF), 0xAA);             // read 2 sets position 255
+    EXPECT_EQ(Joystick(), 0x1F);                 // read 3: the joystick's own value
+    EXPECT_EQ(machine->ReadPort(0x00FE), 0x00);  // read 4: position 0 never set
+    EXPECT_EQ(Keyboard(0xFF), 0xAA);             // read 5
     EXPECT_TRUE(machine->replay.IsRunning());
-    EXPECT_EQ(machine->paused, 0);
+    EXPECT_EQ(Joystick(), 0x00);                 // read 6: the last entry
+    EXPECT_FALSE(machine->replay.IsRunning());
+}
+
+// An entry whose read has already passed is used at the next read, so the replay still ends.
+TEST_F(ReplayTest, replay_passed_entry_is_used_at_once) {
+    ASSERT_TRUE(Load(Zrc({0x201, 0x102, 0x203})));
+    EXPECT_EQ(Joystick(), 0x00);  // read 1: no entry yet
+    EXPECT_EQ(Joystick(), 0x01);  // read 2
+    EXPECT_TRUE(machine->replay.IsRunning());
+    EXPECT_EQ(Joystick(), 0x02);  // read 3: the entry for read 1
+    EXPECT_TRUE(machine->replay.IsRunning());
+    EXPECT_EQ(Joystick(), 0x03);  // read 4: the entry for read 2, the last one
+    EXPECT_FALSE(machine->replay.IsRunning());
+    EXPECT_EQ(machine->paused, 1);
+}
+
+// A recording larger than the piece held in memory is read on as the replay goes: every entry is
+// used in order.
+TEST_F(ReplayTest, replay_reads_a_long_recording_in_pieces) {
+    const size_t count = 3 * InputReplay::kPieceSize / 4 + 7;
+    std::vector<uint32_t> entries;
+    for (size_t k = 1; k <= count; ++k) entries.push_back(uint32_t(k << 8) | uint32_t(k * 7 & 0xFF));
+    ASSERT_TRUE(Load(Zrc(entries, L"", 1, {0x01})));
+    EXPECT_EQ(machine->replay.EntriesLeft(), count);
+    bool allMatch = true;
+    for (size_t k = 1; k <= count; ++k) {
+        allMatch = allMatch && Joystick() == uint8_t(k * 7);
+        if (k < count) allMatch = allMatch && machine->replay.IsRunning();
+    }
+    EXPECT_TRUE(allMatch);
+    EXPECT_FALSE(machine->replay.IsRunning());
+    EXPECT_EQ(machine->paused, 1);
 }
 
 TEST_F(ReplayTest, replay_stray_tail_bytes_are_ignored) {
@@ -90,6 +127,57 @@ TEST_F(ReplayTest, replay_stray_tail_bytes_are_ignored) {
     EXPECT_EQ(Joystick(), 0x0F);
     EXPECT_EQ(Joystick(), 0x0E);
     EXPECT_FALSE(machine->replay.IsRunning());
+}
+
+// A recording of a gigabyte: its entries are made as they are read, and loading it and replaying
+// its first entries reads no more than one piece of it.
+class HugeRecording final : public IFileSystem {
+public:
+    static constexpr int64_t kLength = int64_t(1) << 30;
+    class File final : public IFile {
+    public:
+        explicit File(HugeRecording& fs) : fs_(fs) {}
+        size_t Read(void* buffer, size_t count) override {
+            uint8_t* out = static_cast<uint8_t*>(buffer);
+            count = size_t(std::min<int64_t>(int64_t(count), kLength - position_));
+            for (size_t i = 0; i < count; ++i, ++position_) out[i] = Byte(position_);
+            fs_.bytesRead += count;
+            return count;
+        }
+        bool Write(const void*, size_t) override { return false; }
+        bool Seek(uint64_t) override { return false; }
+        int64_t Length() override { return kLength; }
+        bool Close() override { return true; }
+
+    private:
+        // The 12-byte header, then entry k (counted from 1) = (k << 8) | (k & 0xFF).
+        static uint8_t Byte(int64_t at) {
+            static const uint8_t header[12] = {'S', 'P', 0, 0, 0, 0, 0, 0, 'd', 1, 0, 0};
+            if (at < 12) return header[at];
+            const uint32_t k = uint32_t((at - 12) / 4 + 1), entry = (k << 8) | (k & 0xFF);
+            return uint8_t(entry >> (8 * ((at - 12) % 4)));
+        }
+        HugeRecording& fs_;
+        int64_t position_ = 0;
+    };
+    std::unique_ptr<IFile> Open(const std::wstring&, FileMode mode) override {
+        return mode == FileMode::Read ? std::make_unique<File>(*this) : nullptr;
+    }
+    bool Rename(const std::wstring&, const std::wstring&) override { return false; }
+    bool Remove(const std::wstring&) override { return false; }
+    size_t bytesRead = 0;
+};
+
+TEST(replay_memory, a_huge_recording_is_read_in_bounded_pieces) {
+    HugeRecording fs;
+    InputReplay replay;
+    ASSERT_TRUE(replay.Load(fs, L"huge.zrc"));
+    EXPECT_LE(fs.bytesRead, 12 + InputReplay::kPieceSize);
+    bool ended = false;
+    for (uint32_t k = 1; k <= 1000; ++k) ASSERT_EQ(replay.Read(InputReplay::kJoystickPosition, ended), uint8_t(k));
+    EXPECT_FALSE(ended);
+    EXPECT_LE(fs.bytesRead, 12 + InputReplay::kPieceSize);
+    EXPECT_EQ(replay.EntriesLeft(), uint64_t(HugeRecording::kLength - 12) / 4 - 1000);
 }
 
 TEST_F(ReplayTest, replay_bad_files_do_not_load) {

@@ -219,6 +219,26 @@ TEST_F(KeyboardTest, keyboard_kempston_bits_follow_the_file_options) {
     EXPECT_EQ(owner.kempstonBits, 0u);
 }
 
+// With the joystick off, the fire options of the file count for nothing: Enter, Space and Tab
+// type as keys and never set a joystick bit.
+TEST_F(KeyboardTest, keyboard_fire_options_need_the_joystick) {
+    KeySettings& k = owner.keys;
+    k.allowKempston = false;
+    k.allowKempstonEnter = k.allowKempstonSpace = k.allowKempstonTab = k.allowKempstonArrowKeys = true;
+    const std::pair<int, std::vector<SpectrumKey>> cases[] = {
+        {vk::Return, {Enter}}, {vk::Space, {Space}}, {vk::Tab, {CapsShift, SymbolShift}},
+    };
+    for (const auto& [code, keys] : cases) {
+        machine->OnKeyDown(code);
+        std::vector<int32_t> expected(8, 0xFF);
+        for (SpectrumKey key : keys) expected[key.row] &= ~(1 << key.bit);
+        EXPECT_EQ(Matrix(), expected) << code;
+        EXPECT_EQ(owner.kempstonBits, 0u) << code;
+        machine->OnKeyUp(code);
+        EXPECT_EQ(Matrix(), Rows({})) << code;
+    }
+}
+
 TEST_F(KeyboardTest, keyboard_pause_is_ended_by_a_character_key_only) {
     owner.keys.allowKempston = true;
     machine->paused = 1;

@@ -1,6 +1,10 @@
 // Opening files by kind: the name rules, and what OpenFile does for each kind through the view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
+#include "core/machine/std_file_system.h"
 #include "core/media/file_dispatch.h"
 #include "media_fixture.h"
 
@@ -61,7 +65,7 @@ struct DispatchMachine : MediaMachine {
         fs.files[L"roms/zx128_1.rom"] = Bytes(16384, 0x00);
         machine.LoadRoms(true, L"roms");
     }
-    void Open(const std::wstring& path) { OpenFile(machine, view, path); }
+    bool Open(const std::wstring& path) { return OpenFile(machine, view, path); }
 };
 
 Bytes Recording(const std::wstring& snapshot, uint8_t model) {
@@ -161,9 +165,76 @@ TEST(file_dispatch, screen_file_fills_the_shown_bank_only) {
     EXPECT_EQ(Bytes(d.machine.ramBank[7], d.machine.ramBank[7] + 6912), scr);
     EXPECT_EQ(d.machine.ramBank[5][100], 0);
     EXPECT_EQ(d.machine.PC.w, 0x8000u);
-    d.Open(L"none.scr");  // ignored without a message
     EXPECT_TRUE(d.owner.messages.empty());
+    d.Open(L"none.scr");  // a message naming the file; the machine runs on
+    ASSERT_EQ(d.owner.messages.size(), 1u);
+    EXPECT_EQ(d.owner.messages[0].first, L"Could not load file");
+    EXPECT_EQ(d.owner.messages[0].second, L"none.scr");
+    EXPECT_EQ(d.machine.PC.w, 0x8000u);
+    EXPECT_EQ(d.machine.ramBank[7][5], scr[5]);
     EXPECT_EQ(d.view.log.size(), 4u);  // strip and layout twice
+}
+
+// OpenFile tells whether the file could be used, so that a remembered file that fails can be
+// forgotten; every failure has had its message.
+TEST(file_dispatch, open_file_tells_whether_the_file_was_used) {
+    Bytes sna(49179, 0);
+    sna[23] = 0x00; sna[24] = 0x40;
+    struct Case {
+        const wchar_t* path;
+        bool opened;
+    };
+    const Case cases[] = {
+        {L"good.sna", true}, {L"missing.sna", false}, {L"bad.z80", false}, {L"pic.scr", true},
+        {L"missing.scr", false}, {L"game.tap", true}, {L"missing.tap", false}, {L"run.zrc", true},
+        {L"missing.zrc", false},
+    };
+    for (const Case& c : cases) {
+        DispatchMachine d;
+        d.fs.files[L"good.sna"] = sna;
+        d.fs.files[L"bad.z80"] = Bytes(100, 0x20);
+        d.fs.files[L"pic.scr"] = Bytes(6912, 0x55);
+        d.fs.files[L"game.tap"] = TapBlock(0x00, Bytes(17, 0));
+        d.fs.files[L"run.zrc"] = Recording(L"", 1);
+        const bool opened = d.Open(c.path);
+        EXPECT_EQ(opened, c.opened) << std::wstring(c.path).size();
+        const bool reported = !d.owner.messages.empty() ||
+                              std::any_of(d.view.log.begin(), d.view.log.end(),
+                                          [](const std::wstring& e) { return e.rfind(L"error", 0) == 0; });
+        EXPECT_EQ(reported, !c.opened) << std::wstring(c.path).size();
+    }
+}
+
+// Folders named like files get their messages at once, through the file system on disk.
+TEST(file_dispatch, folders_named_like_files_are_reported) {
+    const std::string dir = std::string(KROVEL_TEST_TMP) + "/dispatch-folders";
+    std::filesystem::remove_all(dir);
+    for (const char* name : {"/pic.scr", "/game.tap", "/game.sna", "/run.zrc"}) std::filesystem::create_directories(dir + name);
+    PlainMachineOwner owner;  // the standard-library file system
+    CSpectrumMachine machine(owner);
+    LogView view;
+    struct Case {
+        const char* name;
+        const wchar_t* message;
+    };
+    const Case cases[] = {
+        {"/pic.scr", L"Could not load file"},
+        {"/game.tap", L"error 61210 Could not load tape."},
+        {"/game.sna", L"Could not load file"},
+        {"/run.zrc", L"error 61211 Could not load recording."},
+    };
+    for (const Case& c : cases) {
+        owner.messages.clear();
+        view.log.clear();
+        EXPECT_FALSE(OpenFile(machine, view, WidePath(dir + c.name))) << c.name;
+        const bool shown = (!owner.messages.empty() && owner.messages.back().first == c.message) || view.Has(c.message);
+        EXPECT_TRUE(shown) << c.name;
+    }
+    owner.messages.clear();
+    OpenFile(machine, view, WidePath(dir + "/pic.scr"));
+    ASSERT_FALSE(owner.messages.empty());
+    EXPECT_EQ(owner.messages.back().second, WidePath(dir + "/pic.scr"));  // the message names the file
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

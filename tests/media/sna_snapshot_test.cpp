@@ -30,9 +30,10 @@ void SetDistinctRegisters(CSpectrumMachine& c) {
 TEST(sna_snapshot, save_pushes_pc_and_leaves_the_machine_as_it_was) {
     MediaMachine m;
     CSpectrumMachine& c = m.machine;
+    c.is48K = 1;
     SetDistinctRegisters(c);
     c.ramBank[5][0] = 0x55; c.ramBank[2][0] = 0x22; c.ramBank[0][0] = 0x10;
-    c.SetPaging(0x07);  // another bank at 0xC000: the file still holds bank 0
+    c.ramBank[5][0x3FFE] = 0xAB; c.ramBank[5][0x3FFF] = 0xCD;  // the two bytes below SP
     ASSERT_TRUE(c.WriteSna(L"save.sna"));
     const Bytes& f = m.fs.files[L"save.sna"];
     ASSERT_EQ(f.size(), 49179u);
@@ -44,21 +45,68 @@ TEST(sna_snapshot, save_pushes_pc_and_leaves_the_machine_as_it_was) {
     EXPECT_EQ(f[21], 0x54);
     EXPECT_EQ(f[7], 0xA9);
     EXPECT_EQ(f[25], 1);
-    EXPECT_EQ(f[26], 0);
+    EXPECT_EQ(f[26], 7);  // the border colour, white since the reset
     EXPECT_EQ(f[27], 0x55);
     EXPECT_EQ(f[27 + 16384], 0x22);
     EXPECT_EQ(f[27 + 32768], 0x10);
     EXPECT_EQ(c.SP.w, 0x8000u);
     EXPECT_EQ(c.PC.w, 0x1234u);
-    EXPECT_FALSE(m.fs.Exists(L"save.sna.tmp"));
+    // The running machine's memory is as it was: the push was for the file only.
+    EXPECT_EQ(c.ReadByte(0x7FFE), 0xAB);
+    EXPECT_EQ(c.ReadByte(0x7FFF), 0xCD);
+    EXPECT_EQ(m.fs.files.size(), 1u);  // no temporary left
+}
+
+// The stack bytes come back wherever the push lands: across a bank boundary, at the top of
+// memory wrapping to 0x0000 (the ROM's junk page) and in the ROM.
+TEST(sna_snapshot, save_restores_the_stack_bytes_on_every_page_boundary) {
+    for (uint32_t sp : {0x8001u, 0xC000u, 0x0001u, 0x0000u, 0x4001u}) {
+        MediaMachine m;
+        CSpectrumMachine& c = m.machine;
+        c.is48K = 1;
+        for (uint32_t a = 0x4000; a < 0x10000; ++a) c.WriteByte(a, static_cast<uint8_t>(a * 13));
+        std::vector<uint8_t> before(0x10000);
+        for (uint32_t a = 0; a < 0x10000; ++a) before[a] = c.ReadByte(a);
+        c.SP.w = sp;
+        c.PC.w = 0x5AA5;
+        ASSERT_TRUE(c.WriteSna(L"s.sna"));
+        bool same = true;
+        for (uint32_t a = 0; a < 0x10000; ++a) same = same && c.ReadByte(a) == before[a];
+        EXPECT_TRUE(same) << sp;
+        // The file has PC where the push put it, when that is RAM.
+        const Bytes& f = m.fs.files[L"s.sna"];
+        const uint32_t low = (sp - 2) & 0xFFFF;
+        if (low >= 0x4000 && low < 0xFFFF) {
+            EXPECT_EQ(f[27 + low - 0x4000], 0xA5) << sp;
+            EXPECT_EQ(f[27 + low + 1 - 0x4000], 0x5A) << sp;
+        }
+    }
+}
+
+TEST(sna_snapshot, border_colour_is_saved_and_loaded) {
+    for (int border : {0, 2, 5, 7}) {
+        MediaMachine m;
+        m.machine.is48K = 1;
+        m.machine.borderColour = border;
+        ASSERT_TRUE(m.machine.WriteSna(L"b.sna"));
+        EXPECT_EQ(m.fs.files[L"b.sna"][26], border);
+        MediaMachine n;
+        n.machine.is48K = 1;
+        n.machine.borderColour = 7 - border;
+        n.fs.files[L"b.sna"] = m.fs.files[L"b.sna"];
+        n.machine.LoadSnapshot(L"b.sna");
+        EXPECT_EQ(n.machine.borderColour, border);
+    }
 }
 
 TEST(sna_snapshot, save_then_load_restores_the_registers) {
     MediaMachine m;
     CSpectrumMachine& c = m.machine;
+    c.is48K = 1;
     SetDistinctRegisters(c);
     ASSERT_TRUE(c.WriteSna(L"round.sna"));
     MediaMachine n;
+    n.machine.is48K = 1;
     n.fs.files[L"round.sna"] = m.fs.files[L"round.sna"];
     n.machine.LoadSnapshot(L"round.sna");
     CSpectrumMachine& d = n.machine;
@@ -105,6 +153,7 @@ TEST(sna_snapshot, load_header_rules) {
 
 TEST(sna_snapshot, stack_in_rom_keeps_pc_and_sp) {
     MediaMachine m;
+    m.machine.is48K = 1;
     m.machine.SP.w = 0x1000;
     m.machine.PC.w = 0xABCD;
     ASSERT_TRUE(m.machine.WriteSna(L"rom.sna"));
@@ -122,6 +171,7 @@ TEST(sna_snapshot, failed_save_keeps_the_old_file) {
         {"disk full", [](MemoryFileSystem& fs) { fs.failWriteAfter = 20000; }},
         {"close fails", [](MemoryFileSystem& fs) { fs.failClose = true; }},
         {"rename fails", [](MemoryFileSystem& fs) { fs.failRename = true; }},
+        {"read-only target", [](MemoryFileSystem& fs) { fs.readOnly.insert(L"old.sna"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,7 +182,7 @@ TEST(sna_snapshot, failed_save_keeps_the_old_file) {
         c.breakIt(m.fs);
         EXPECT_FALSE(m.machine.WriteSna(L"old.sna"));
         EXPECT_EQ(m.fs.files[L"old.sna"], (Bytes{1, 2, 3}));
-        EXPECT_FALSE(m.fs.Exists(L"old.sna.tmp"));
+        EXPECT_EQ(m.fs.files.size(), 1u);  // no temporary left
         EXPECT_EQ(m.machine.PC.w, 0x4321u);
         EXPECT_EQ(m.machine.SP.w, 0x9000u);
     }
@@ -174,6 +224,55 @@ TEST(sna_snapshot, sna_128k_loads_every_bank_and_the_paging) {
     }
 }
 
+// The 128K model saves the 128K file: every bank, PC and the paging; the bank at 0xC000 is the
+// third block, and one that is bank 2 or 5 is stored twice.
+TEST(sna_snapshot, sna_128k_is_saved_on_the_128k_model_and_loads_back) {
+    struct Case {
+        uint8_t port;
+        size_t size;
+    };
+    for (const Case& k : {Case{0x13, 131103}, Case{0x0C, 131103}, Case{0x02, 147487}, Case{0x15, 147487},
+                          Case{0x10, 131103}}) {
+        SCOPED_TRACE(static_cast<int>(k.port));
+        MediaMachine m;
+        CSpectrumMachine& c = m.machine;
+        c.is48K = 0;
+        SetDistinctRegisters(c);
+        c.borderColour = 3;
+        for (int b = 0; b < 8; ++b)
+            for (size_t i = 0; i < 16384; i += 97) c.ramBank[b][i] = static_cast<uint8_t>(b * 31 + i);
+        c.SetPaging(k.port);
+        const uint8_t stackLow = c.ReadByte(0x7FFE);
+        ASSERT_TRUE(c.WriteSna(L"big.sna"));
+        const Bytes& f = m.fs.files[L"big.sna"];
+        ASSERT_EQ(f.size(), k.size);
+        EXPECT_EQ(f[23] | (f[24] << 8), 0x8000);  // SP as it is: PC has a field of its own
+        EXPECT_EQ(f[26], 3);
+        const size_t tail = 27 + 3 * 16384;
+        EXPECT_EQ(f[tail] | (f[tail + 1] << 8), 0x1234);
+        EXPECT_EQ(f[tail + 2], k.port);
+        EXPECT_EQ(f[27 + 2 * 16384 + 97], c.ramBank[k.port & 7][97]);  // the paged bank third
+        EXPECT_EQ(c.ReadByte(0x7FFE), stackLow);
+        EXPECT_EQ(c.PC.w, 0x1234u);
+
+        MediaMachine n;
+        n.machine.is48K = 0;
+        n.fs.files[L"big.sna"] = f;
+        n.machine.LoadSnapshot(L"big.sna");
+        EXPECT_TRUE(n.owner.messages.empty());
+        for (int b = 0; b < 8; ++b)
+            EXPECT_EQ(Bytes(n.machine.ramBank[b], n.machine.ramBank[b] + 16384),
+                      Bytes(c.ramBank[b], c.ramBank[b] + 16384)) << b;
+        EXPECT_EQ(n.machine.PC.w, 0x1234u);
+        EXPECT_EQ(n.machine.SP.w, 0x8000u);
+        EXPECT_EQ(n.machine.HL.w, 0x8899u);
+        EXPECT_EQ(n.machine.lastPagingValue, k.port);
+        EXPECT_EQ(n.machine.ReadByte(0xC000), c.ReadByte(0xC000));
+        EXPECT_EQ(n.machine.screenBank == n.machine.ramBank[7], (k.port & 8) != 0);
+        EXPECT_EQ(n.machine.borderColour, 3);
+    }
+}
+
 TEST(sna_snapshot, sna_128k_on_the_48k_model_asks_for_the_128k_rom) {
     MediaMachine m;
     m.machine.is48K = 1;
@@ -201,6 +300,7 @@ TEST(sna_snapshot, save_replaces_an_existing_file_on_disk) {
     }
     PlainMachineOwner owner;  // the standard-library file system
     CSpectrumMachine machine(owner);
+    machine.is48K = 1;
     ASSERT_TRUE(machine.WriteSna(WidePath(path)));
     std::FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);

@@ -67,9 +67,65 @@ TEST(z80_snapshot, compressed_version1_image) {
     MediaMachine m;
     Bytes file = Z80Header(0x8765, 0x20);
     Append(file, {0x41, 0xED, 0xED, 0x03, 0x42, 0xED, 0x43});
+    Append(file, FilledPage(0x07, 3 * 16384 - 6));  // the rest of the 48 KB, up to 0xFFFF
+    Append(file, {0x00, 0xED, 0xED, 0x00});          // the end marker
     ASSERT_TRUE(LoadZ80(m, file));
-    const Bytes expected = {0x41, 0x42, 0x42, 0x42, 0xED, 0x43, 0x00};
+    const Bytes expected = {0x41, 0x42, 0x42, 0x42, 0xED, 0x43, 0x07};
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(m.machine.ReadByte(0x4000 + i), expected[i]) << i;
+    EXPECT_EQ(m.machine.ReadByte(0xFFFF), 0x07);
+    EXPECT_TRUE(m.owner.messages.empty());
+}
+
+// Bit 7 of R is the flag byte's bit 0, whatever bit 7 of the R byte says; bits 1-3 are the border.
+TEST(z80_snapshot, r_bit7_and_border_come_from_the_flag_byte) {
+    struct Case {
+        uint8_t r, flags;
+        int rValue, rBit7, border;
+    };
+    const Case cases[] = {
+        {0x95, 0x00, 0x15, 0x00, 0}, {0x15, 0x01, 0x95, 0x80, 0}, {0x95, 0x0B, 0x95, 0x80, 5},
+        {0x7F, 0x0E, 0x7F, 0x00, 7},
+    };
+    for (const Case& c : cases) {
+        MediaMachine m;
+        Bytes file = Z80Header(0x8765, c.flags);
+        file[11] = c.r;
+        Append(file, Plain48K());
+        ASSERT_TRUE(LoadZ80(m, file));
+        EXPECT_EQ(m.machine.rBase, c.rValue) << int(c.r) << " " << int(c.flags);
+        EXPECT_EQ(m.machine.rBit7, c.rBit7) << int(c.r) << " " << int(c.flags);
+        EXPECT_EQ(m.machine.borderColour, c.border) << int(c.flags);
+    }
+}
+
+// Extension length 55 is version 3 with one more byte (port 0x1FFD), which is ignored.
+TEST(z80_snapshot, version3_with_extension_length_55_loads) {
+    MediaMachine m;
+    m.machine.is48K = 0;
+    Bytes file = Z80Extended(55, 4, 0x11);
+    for (uint8_t page = 3; page <= 10; ++page) Append(file, Z80Block(page, FilledPage(0xC0 + page - 3)));
+    ASSERT_TRUE(LoadZ80(m, file));
+    EXPECT_TRUE(m.owner.messages.empty());
+    EXPECT_EQ(m.machine.PC.w, 0x8123u);
+    for (int bank = 0; bank < 8; ++bank) EXPECT_EQ(m.machine.ramBank[bank][1], 0xC0 + bank) << bank;
+    EXPECT_EQ(m.machine.ReadByte(0xC000), 0xC1);
+}
+
+// A 48K snapshot leaves the ROM that LoadRoms paged in, also on the 128K model, whatever
+// port 0x7FFD byte the file carries.
+TEST(z80_snapshot, a_48k_snapshot_on_the_128k_model_keeps_the_basic_rom) {
+    MediaMachine m;
+    m.machine.is48K = 0;
+    m.machine.basicRom[1] = 0xB1;
+    m.machine.editorRom[1] = 0xE1;
+    Bytes file = Z80Extended(54, 0, 0x07);
+    Append(file, Z80Block(8, FilledPage(0x55)));
+    Append(file, Z80Block(4, FilledPage(0x44)));
+    Append(file, Z80Block(5, FilledPage(0x50)));
+    ASSERT_TRUE(LoadZ80(m, file));
+    EXPECT_EQ(m.machine.ReadByte(0x0001), 0xB1);
+    EXPECT_EQ(m.machine.ReadByte(0x8000), 0x44);
+    EXPECT_EQ(m.machine.ReadByte(0xC000), 0x50);  // the 48K map: bank 0, not the file's bank 7
 }
 
 // A 48K version 2 file (mode 0) fills banks 5, 2 and 0 on either model.
@@ -112,21 +168,10 @@ TEST(z80_snapshot, raw_block_of_length_ffff_is_16k_stored_bytes) {
     Bytes file = Z80Extended(54, 0);
     Append(file, Z80Block(8, raw, 0xFFFF));
     Append(file, Z80Block(4, FilledPage(0x44)));
+    Append(file, Z80Block(5, FilledPage(0x50)));
     ASSERT_TRUE(LoadZ80(m, file));
     EXPECT_EQ(Bytes(m.machine.ramBank[5], m.machine.ramBank[5] + 16384), raw);
     EXPECT_EQ(m.machine.ramBank[2][0], 0x44);  // the next block follows the raw one
-}
-
-TEST(z80_snapshot, truncated_blocks_load_what_is_there_without_a_message) {
-    MediaMachine m;
-    m.machine.is48K = 1;
-    Bytes file = Z80Extended(23, 0);
-    Append(file, Z80Block(8, {0x01, 0x02, 0x03}, 5000));  // claims 5000 bytes
-    ASSERT_TRUE(LoadZ80(m, file));
-    EXPECT_EQ(m.machine.ramBank[5][2], 0x03);
-    file.resize(file.size() - 4);  // block header cut inside
-    EXPECT_TRUE(LoadZ80(m, file));
-    EXPECT_TRUE(m.owner.messages.empty());
 }
 
 TEST(z80_snapshot, errors_show_their_box_and_clear_the_machine) {
@@ -148,9 +193,35 @@ TEST(z80_snapshot, errors_show_their_box_and_clear_the_machine) {
     Append(badPage, Z80Block(11, FilledPage(1)));
     Bytes shortExtension = Z80Extended(54, 0);
     shortExtension.resize(30 + 2 + 20);
+    // Files whose image does not hold together.
+    Bytes shortV1 = Z80Header(0x8765, 0x00);
+    Append(shortV1, Plain48K());
+    shortV1.pop_back();
+    Bytes shortCompressedV1 = Z80Header(0x8765, 0x20);
+    Append(shortCompressedV1, FilledPage(0x07, 3 * 16384 - 1));
+    Bytes claimsMore = Z80Extended(23, 0);
+    Append(claimsMore, Z80Block(8, {0x01, 0x02, 0x03}, 5000));  // claims 5000 bytes
+    Bytes headerCut = Z80Extended(23, 0);
+    Append(headerCut, Z80Block(8, FilledPage(1)));
+    Append(headerCut, Z80Block(4, FilledPage(2)));
+    Append(headerCut, {0x04, 0x00});  // the third block's header cut inside
+    Bytes shortPage = Z80Extended(23, 0);
+    Append(shortPage, Z80Block(8, FilledPage(1, 16383)));
+    Append(shortPage, Z80Block(4, FilledPage(2)));
+    Append(shortPage, Z80Block(5, FilledPage(3)));
+    Bytes samePageTwice = Z80Extended(23, 0);
+    Append(samePageTwice, Z80Block(8, FilledPage(1)));
+    Append(samePageTwice, Z80Block(8, FilledPage(2)));
+    Append(samePageTwice, Z80Block(5, FilledPage(3)));
+    Bytes missing128KPage = Z80Extended(54, 4);
+    for (uint8_t page = 3; page <= 9; ++page) Append(missing128KPage, Z80Block(page, FilledPage(page)));
+    Bytes shortRawPage = Z80Extended(54, 0);
+    Append(shortRawPage, Z80Block(8, Bytes(16000, 1), 0xFFFF));
+    Bytes text(3000, 'a');
 
     const Case cases[] = {
-        {"extension length 55", Z80Extended(55, 0), 1, L"Unknown version", L"Z80 extension error"},
+        {"extension length 56", Z80Extended(56, 0), 1, L"Unknown version", L"Z80 extension error"},
+        {"extension length 22", Z80Extended(22, 0), 1, L"Unknown version", L"Z80 extension error"},
         {"SamRam in version 2", Z80Extended(23, 2), 1, L"SAM RAM not supported", L"Spectrum Emulator"},
         {"SamRam in version 3", Z80Extended(54, 2), 0, L"SAM RAM not supported", L"Spectrum Emulator"},
         {"SamRam in long version 3", Z80Extended(58, 2), 0, L"SAM RAM not supported", L"Spectrum Emulator"},
@@ -163,6 +234,15 @@ TEST(z80_snapshot, errors_show_their_box_and_clear_the_machine) {
         {"file shorter than its header", Bytes(29, 0), 0, L"Not a valid Z80 file", L"Spectrum Emulator"},
         {"extension length missing", Z80Header(0, 0), 0, L"Not a valid Z80 file", L"Spectrum Emulator"},
         {"extension cut short", shortExtension, 0, L"Not a valid Z80 file", L"Spectrum Emulator"},
+        {"version 1 image a byte short", shortV1, 1, L"Not a valid Z80 file", L"Spectrum Emulator"},
+        {"compressed version 1 image a byte short", shortCompressedV1, 1, L"Not a valid Z80 file", L"Spectrum Emulator"},
+        {"block longer than the file", claimsMore, 1, L"Not a valid Z80 file", L"Spectrum Emulator"},
+        {"block header cut", headerCut, 1, L"Not a valid Z80 file", L"Spectrum Emulator"},
+        {"page a byte short", shortPage, 1, L"Not a valid Z80 file", L"Spectrum Emulator"},
+        {"a page twice, one missing", samePageTwice, 1, L"Not a valid Z80 file", L"Spectrum Emulator"},
+        {"128K snapshot without page 10", missing128KPage, 0, L"Not a valid Z80 file", L"Spectrum Emulator"},
+        {"raw page cut short", shortRawPage, 1, L"Not a valid Z80 file", L"Spectrum Emulator"},
+        {"a text file", text, 0, L"Not a valid Z80 file", L"Spectrum Emulator"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

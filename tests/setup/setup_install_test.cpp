@@ -17,7 +17,7 @@ class setup_install : public SetupDesktop {};
 
 TEST_F(setup_install, copies_writable_files_starts_manager_and_writes_entry)
 {
-  InstallFromFolder("APP", product, FALSE);
+  EXPECT_TRUE(InstallFromFolder("APP", product, FALSE));
 
   EXPECT_TRUE(capture.boxes.empty()) << capture.boxes.front().text;
   for (const char* name : {"setup.ini", "krovel.exe", "spectrum.rom"}) {
@@ -76,7 +76,7 @@ TEST_F(setup_install, without_services_says_so_and_writes_nothing)
   for (const std::string* value : {static_cast<const std::string*>(nullptr), &noBackslash}) {
     SetAppPathsValue(value);
     capture.boxes.clear();
-    InstallFromFolder("APP", product, FALSE);
+    EXPECT_FALSE(InstallFromFolder("APP", product, FALSE));  // a failure, never reported as done
     ASSERT_EQ(capture.boxes.size(), 1u);
     EXPECT_EQ(capture.boxes[0].text, "Please install Microsoft Windows CE Services.");
     EXPECT_EQ(capture.boxes[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
@@ -89,7 +89,7 @@ TEST_F(setup_install, target_folder_that_cannot_be_made_is_reported)
 {
   // A file where the folder should be.
   ASSERT_TRUE(WriteTextFile(target, "in the way"));
-  InstallFromFolder("APP", product, FALSE);
+  EXPECT_FALSE(InstallFromFolder("APP", product, FALSE));
   ASSERT_EQ(capture.boxes.size(), 1u);
   EXPECT_EQ(capture.boxes[0].text, "Failure creating directory\r" + target);
   EXPECT_FALSE(RegistryKeyExists(kEntryKey));
@@ -103,7 +103,7 @@ TEST_F(setup_install, manager_that_does_not_start_asks_retry_and_still_writes_en
   const std::string missing = services + "MISSING.EXE";
   SetAppPathsValue(&missing);
   capture.answers = {IDRETRY, IDCANCEL};
-  InstallFromFolder("APP", product, FALSE);
+  EXPECT_FALSE(InstallFromFolder("APP", product, FALSE));
   ASSERT_EQ(capture.boxes.size(), 2u);
   EXPECT_EQ(capture.boxes[0].text.rfind("An error ocurred while trying to install the spectrum games.", 0), 0u)
       << capture.boxes[0].text;

@@ -383,6 +383,12 @@ TEST_F(setup_program, platform_choice_from_setup_ini)
   ASSERT_NE(choice, nullptr) << "no platform choice";
   EXPECT_EQ(TextOf(GetDlgItem(choice, 1002)), "&Psion Epoc32");
   EXPECT_EQ(TextOf(GetDlgItem(choice, 1003)), "&Windows CE");
+  // The choice says what it asks.
+  HWND question = GetDlgItem(choice, 1004);
+  ASSERT_NE(question, nullptr);
+  EXPECT_TRUE(IsWindowVisible(question));
+  EXPECT_NE(TextOf(question).find("Psion Epoc32"), std::string::npos) << TextOf(question);
+  EXPECT_NE(TextOf(question).find("Windows CE"), std::string::npos) << TextOf(question);
   PressButton(choice, 1002);
   EXPECT_EQ(WaitForExit(first), 0u);
   EXPECT_TRUE(WaitUntil([&] { return Exists(record); }));

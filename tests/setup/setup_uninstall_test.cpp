@@ -68,6 +68,11 @@ TEST_F(setup_uninstall, missing_entry_is_reported_with_the_folder)
 TEST_F(setup_uninstall, refuses_descriptions_it_did_not_write)
 {
   const std::string elsewhere = services;  // holds CEAPPMGR.EXE
+  // Another folder of the very name the program's folder has, with a file of its own.
+  MakeFreshFolder(TestPath("other place"));
+  const std::string sameName = TestPath("other place") + "\\Spectrum Emulator";
+  CreateDirectoryA(sameName.c_str(), nullptr);
+  ASSERT_TRUE(WriteTextFile(sameName + "\\keep.txt", "not setup's"));
   const std::string otherKey = "Software\\Microsoft\\Windows\\CurrentVersion\\UnInstall\\Other Program";
   HKEY k = nullptr;
   ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, otherKey.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &k, nullptr),
@@ -84,6 +89,7 @@ TEST_F(setup_uninstall, refuses_descriptions_it_did_not_write)
       {"another folder", "Veltrix Spectrum Emulator", elsewhere},
       {"a folder above, by dots", "Veltrix Spectrum Emulator", target + "\\..\\"},
       {"games entry for the program folder", "Veltrix Spectrum Emulator(GAMES)", target + "\\"},
+      {"another folder of the same name", "Veltrix Spectrum Emulator", sameName + "\\"},
   };
   for (const Case& c : cases) {
     WriteDescription(c.key, c.directory);
@@ -95,8 +101,10 @@ TEST_F(setup_uninstall, refuses_descriptions_it_did_not_write)
     EXPECT_TRUE(RegistryKeyExists(otherKey)) << c.what;
     EXPECT_TRUE(Exists(target + "\\krovel.exe")) << c.what;
     EXPECT_TRUE(Exists(services + "CEAPPMGR.EXE")) << c.what;
+    EXPECT_TRUE(Exists(sameName + "\\keep.txt")) << c.what;
   }
   DeleteRegistryKey(otherKey);
+  RemoveTree(TestPath("other place"));
 
   // A description in some other folder naming that folder.
   const std::string strayIni = services + "uninstall.ini";

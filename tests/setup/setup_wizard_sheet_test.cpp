@@ -134,3 +134,63 @@ TEST(setup_wizard_sheet, first_shown_centred_over_main_window_with_wizard_button
   ASSERT_EQ(capture.boxes.size(), 1u);
   EXPECT_EQ(capture.boxes[0].text.rfind("Setup is not complete.", 0), 0u) << capture.boxes[0].text;
 }
+
+namespace {
+
+// Next on both pages with no application manager registered; Finish if a completion page came.
+struct FailedRun {
+  int step = 0;
+  bool sawCompletion = false;
+};
+FailedRun g_failed;
+
+void CALLBACK TickWithoutManager(HWND, UINT, UINT_PTR, DWORD)
+{
+  FailedRun& f = g_failed;
+  HWND sheet = g_seen.sheet;
+  if (!sheet || !IsWindowVisible(sheet)) return;
+  const std::string title = TextOf(sheet);
+  if (f.step == 0 && title == "Welcome") {
+    Press(sheet, kIdNext);
+    f.step = 1;
+  } else if (f.step == 1 && title == "Installation") {
+    Press(sheet, kIdNext);
+    f.step = 2;
+  } else if (title == "Installation completed") {
+    f.sawCompletion = true;
+    Press(sheet, kIdFinish);
+  }
+}
+
+}  // namespace
+
+// Without the application manager the installation page shows why and setup ends there: no
+// "Installation completed" after a failure.
+TEST(setup_wizard_sheet, a_failed_installation_ends_the_wizard)
+{
+  SetAppPathsValue(nullptr);
+  BoxCapture capture;
+  g_seen = Observed{};
+  g_failed = FailedRun{};
+  HWND main = CreateWindowExW(0, L"Static", L"main", WS_POPUP | WS_VISIBLE, 40, 30, 1000, 800, nullptr, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(main, nullptr);
+  CWnd owner;
+  owner.Attach(main);
+  g_hook = SetWindowsHookExW(WH_CALLWNDPROC, WatchShow, nullptr, GetCurrentThreadId());
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, TickWithoutManager);
+
+  const INT_PTR result = RunSetupWizard(&owner);
+
+  KillTimer(nullptr, timer);
+  UnhookWindowsHookEx(g_hook);
+  owner.Detach();
+  DestroyWindow(main);
+
+  EXPECT_EQ(g_failed.step, 2);
+  EXPECT_FALSE(g_failed.sawCompletion);
+  EXPECT_EQ(result, IDCANCEL);
+  ASSERT_EQ(capture.boxes.size(), 1u);
+  EXPECT_EQ(capture.boxes[0].text, "Please install Microsoft Windows CE Services.");
+  EXPECT_EQ(capture.boxes[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+}

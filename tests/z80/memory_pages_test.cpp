@@ -126,4 +126,32 @@ TEST(z80_memory, rst_38_over_the_top) {
     EXPECT_EQ(core.ReadWord(0xFEFE), 0x8001);
 }
 
+// Where RST 38h stands decides: only an opcode whose fetch took PC past 0xFFFF restarts at 0.
+TEST(z80_memory, rst_38_at_the_last_addresses) {
+    struct Case {
+        uint32_t pc;
+        int tstates;
+        uint32_t pcAfter, spAfter;
+        int pushed;  // -1: nothing pushed
+    };
+    const Case cases[] = {
+        {0xFFFE, 11, 0x38, 0x8FFE, 0xFFFF},  // the last ordinary one: returns to 0xFFFF
+        {0xFFFD, 11, 0x38, 0x8FFE, 0xFFFE},
+        {0x10005, 4, 1, 0, -1},              // ran over the top onto an FF byte at 0x0005
+    };
+    for (const Case& c : cases) {
+        TestCore core;
+        core.Poke(c.pc & 0xFFFF, {0xFF});
+        core.basicRom[0] = 0x00;  // NOP at 0: what a restart runs on into
+        core.PC.w = c.pc;
+        core.SP.w = 0x9000;
+        EXPECT_EQ(core.Step(), c.tstates) << c.pc;
+        EXPECT_EQ(core.PC.w, c.pcAfter) << c.pc;
+        EXPECT_EQ(core.SP.w, c.spAfter) << c.pc;
+        if (c.pushed >= 0) {
+            EXPECT_EQ(core.ReadWord(0x8FFE), c.pushed) << c.pc;
+        }
+    }
+}
+
 }  // namespace krovel::test

@@ -37,12 +37,14 @@ TEST(key_script, typed_text_holds_each_key_then_pauses) {
     EXPECT_TRUE(first[0].down);
     EXPECT_TRUE(first[0].shift);
     EXPECT_EQ(first[0].code, 'H');
-    ASSERT_EQ(s.At(12).size(), 1u);
-    EXPECT_FALSE(s.At(12)[0].down);
-    EXPECT_TRUE(s.At(12)[0].shift);  // released with the modifier it was pressed with
-    EXPECT_EQ(s.At(14)[0].code, 'I');
-    EXPECT_EQ(s.At(18)[0].code, vk::Return);
-    EXPECT_EQ(s.LastFrame(), 20);
+    // Held 3 frames, then 6 frames released: longer than the ROM's 5-interrupt debounce.
+    ASSERT_EQ(s.At(13).size(), 1u);
+    EXPECT_FALSE(s.At(13)[0].down);
+    EXPECT_TRUE(s.At(13)[0].shift);  // released with the modifier it was pressed with
+    for (int f = 14; f < 19; ++f) EXPECT_TRUE(s.At(f).empty()) << f;
+    EXPECT_EQ(s.At(19)[0].code, 'I');
+    EXPECT_EQ(s.At(28)[0].code, vk::Return);
+    EXPECT_EQ(s.LastFrame(), 31);
 }
 
 TEST(key_script, presses_and_bad_specs) {

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -175,6 +178,24 @@ TEST(krovel_run, save_tape_is_created_and_a_bad_tape_names_what_is_wrong) {
     EXPECT_NE(out.find("cannot be created"), std::string::npos) << out;
 }
 
+// Two equal characters in a row both reach the program through the ROM's own keyboard routine
+// and its debounce: PRINT 77 prints 77, and PRINT 1000 prints 1000.
+TEST(krovel_run, typed_text_keeps_repeated_characters) {
+    const std::string romPath = std::string(KROVEL_RUN).substr(0, std::string(KROVEL_RUN).rfind('/')) + "/spectrum.rom";
+    const Bytes rom = ReadFile(romPath);
+    ASSERT_EQ(rom.size(), 16384u);
+    for (const auto& [typed, shown] : {std::pair<std::string, std::string>{"print 77", "77   "},
+                                       std::pair<std::string, std::string>{"print 1000", "1000 "}}) {
+        const std::string png = kTmp + "/typed.png", sna = kTmp + "/typed.sna";
+        std::string out;
+        ASSERT_EQ(RunTool("-m 48 -f 400 -t '120:" + typed + "\\n' -o " + png + " -s " + sna, out), 0) << out;
+        Bytes rgb;
+        int width = 0, height = 0;
+        ASSERT_TRUE(ReadPng(png, rgb, width, height));
+        EXPECT_EQ(RowText(rgb, 0, ReadFile(sna), rom), shown) << typed;
+    }
+}
+
 TEST(krovel_run, start_screen_without_a_file) {
     std::string out;
     const std::string png = kTmp + "/start.png";
@@ -209,6 +230,97 @@ TEST(krovel_run, failures_give_a_message_and_a_nonzero_exit) {
         EXPECT_NE(RunTool("-f 2 " + c.args, out), 0) << c.args;
         EXPECT_NE(out.find(c.message), std::string::npos) << c.args << "\n" << out;
     }
+}
+
+// Paths that are not plain files, and ROM images that are no ROM, end with a message and exit
+// code 2: never a hang on a FIFO, never an abort on a path the system refuses.
+TEST(krovel_run, bad_paths_and_roms_exit_with_a_message) {
+    const std::string dir = kTmp + "/bad-paths";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir + "/folder.scr");
+    std::filesystem::create_directories(dir + "/folder.tap");
+    ASSERT_EQ(mkfifo((dir + "/pipe.sna").c_str(), 0600), 0);
+    std::filesystem::create_symlink("loop-b.sna", dir + "/loop-a.sna");
+    std::filesystem::create_symlink("loop-a.sna", dir + "/loop-b.sna");
+    for (const char* rom : {"empty", "short", "folder"}) std::filesystem::create_directories(dir + "/" + rom);
+    WriteFile(dir + "/empty/spectrum.rom", {});
+    WriteFile(dir + "/short/spectrum.rom", Bytes(16383, 0xC9));
+    std::filesystem::create_directories(dir + "/folder/spectrum.rom");
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {dir + "/folder.scr", "not a regular file: " + dir + "/folder.scr"},
+        {dir + "/folder.tap", "not a regular file"},
+        {dir + "/pipe.sna", "not a regular file"},
+        {dir + "/loop-a.sna", "cannot open " + dir + "/loop-a.sna"},
+        {dir + "/" + std::string(300, 'n') + ".sna", "cannot open"},
+        {"-m 48 -r " + dir + "/empty", "Could not load ROM file: " + dir + "/empty/spectrum.rom"},
+        {"-m 48 -r " + dir + "/short", "Could not load ROM file"},
+        {"-m 48 -r " + dir + "/folder", "Could not load ROM file"},
+        {"-o " + dir + "/" + std::string(300, 'o') + ".png", "cannot write"},
+        {"-o " + dir + "/loop-b.sna", "cannot write"},
+        {"-s " + dir + "/loop-a.sna", "Could not create snapshot"},
+        {"-s " + dir + "/folder.scr", "Could not create snapshot"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        ASSERT_TRUE(std::filesystem::is_symlink(dir + "/loop-a.sna"));
+        const std::string screenshot = c.args.rfind("-o ", 0) == 0 ? "" : "-o " + dir + "/out.png ";
+        EXPECT_EQ(RunTool("-f 2 " + screenshot + c.args, out), 2) << c.args << "\n" << out;
+        EXPECT_NE(out.find(c.message), std::string::npos) << c.args << "\n" << out;
+    }
+}
+
+// A file that cannot be written keeps the file that was there and leaves no temporary beside it.
+TEST(krovel_run, outputs_that_cannot_be_written_leave_the_folder_as_it_was) {
+    const std::string dir = kTmp + "/read-only-outputs";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    for (const char* name : {"/keep.png", "/keep.sna", "/keep.wav"}) {
+        WriteFile(dir + name, {'o', 'l', 'd'});
+        std::filesystem::permissions(dir + name, std::filesystem::perms::owner_read);
+    }
+    struct Case {
+        std::string args, message;
+    };
+    const Case cases[] = {
+        {"-o " + dir + "/keep.png", "cannot write " + dir + "/keep.png"},
+        {"-o " + dir + "/new.png -s " + dir + "/keep.sna", "Could not create snapshot: " + dir + "/keep.sna"},
+        {"-o " + dir + "/new.png -w " + dir + "/keep.wav", "cannot write " + dir + "/keep.wav"},
+        {"-o " + dir + "/new.png -w " + dir + "/missing/x.wav", "cannot write"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        EXPECT_EQ(RunTool("-f 2 " + c.args, out), 2) << c.args << "\n" << out;
+        EXPECT_NE(out.find(c.message), std::string::npos) << c.args << "\n" << out;
+        std::filesystem::remove(dir + "/new.png");
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"keep.png", "keep.sna", "keep.wav"}));
+    for (const char* name : {"/keep.png", "/keep.sna", "/keep.wav"}) EXPECT_EQ(ReadFile(dir + name), (Bytes{'o', 'l', 'd'}));
+}
+
+// -s writes the file of the model: the 128K SNA with every bank on the 128K model, and a file
+// whose name is not UTF-8 opens and saves under its own bytes.
+TEST(krovel_run, snapshot_of_the_model_and_names_that_are_not_utf8) {
+    const std::string dir = kTmp + "/model-snapshots";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::string out;
+    ASSERT_EQ(RunTool("-f 60 -o " + dir + "/a.png -s " + dir + "/big.sna", out), 0) << out;
+    const Bytes big = ReadFile(dir + "/big.sna");
+    ASSERT_TRUE(big.size() == 131103u || big.size() == 147487u) << big.size();
+    EXPECT_EQ(big[27 + 3 * 16384 + 2] & 0x10, 0x10) << "the 48K BASIC ROM paged after the 128K menu is left";
+
+    const std::string odd = dir + "/\xff\xfegame.sna", saved = dir + "/\xe9saved.sna";
+    ASSERT_EQ(RunTool("-m 48 -f 10 -o " + dir + "/b.png -s " + dir + "/small.sna", out), 0) << out;
+    std::filesystem::rename(dir + "/small.sna", odd);
+    ASSERT_EQ(RunTool("-m 48 -f 10 -o " + dir + "/c.png -s '" + saved + "' '" + odd + "'", out), 0) << out;
+    EXPECT_EQ(ReadFile(saved).size(), 49179u);
 }
 
 }  // namespace

@@ -1,0 +1,177 @@
+// Fuzz target: any file opened the way the application opens it (OpenFile, by its kind), with the
+// real default ROM images, then a few frames run. The first byte picks the kind and the model, the
+// rest is the file. What must hold: a snapshot that fails to load leaves the memory cleared and
+// PC 0; a machine saved as SNA and loaded again has its memory and registers back.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/machine/plain_machine_owner.h"
+#include "core/machine/spectrum_machine.h"
+#include "core/machine/std_file_system.h"
+#include "core/media/file_dispatch.h"
+#include "core/media/memory_file_system.h"
+
+namespace {
+
+using krovel::CSpectrumMachine;
+
+struct QuietView : krovel::IFileOpenView {
+    std::wstring CurrentFileName() override { return current; }
+    void SetCurrentFileName(const std::wstring& name) override { current = name; }
+    void StoreFileSettings(const std::wstring&) override {}
+    void LoadFileSettings(const std::wstring&) override {}
+    void ClearKempstonFireKeys() override {}
+    void ShowStatusText(const std::wstring&) override {}
+    void ShowErrorBox(int, const std::wstring&) override {}
+    void RedrawKeyStrip() override {}
+    void RecalcLayout() override {}
+    void SetLastFolder(const std::wstring&) override {}
+    void SetLastFile(const std::wstring&) override {}
+    std::wstring ProgramFolder() override { return L"roms"; }
+    std::wstring current;
+};
+
+constexpr const wchar_t* kNames[] = {L"f.sna", L"f.z80", L"f.tap", L"f.scr", L"f.zrc"};
+constexpr const char* kRoms[] = {"spectrum.rom", "zx128_0.rom", "zx128_1.rom"};
+
+// The default ROM images beside this program (KROVEL_ROM_DIR may name another folder).
+std::vector<uint8_t> ReadRom(const char* name) {
+    std::string folder;
+    if (const char* env = std::getenv("KROVEL_ROM_DIR")) {
+        folder = env;
+    } else {
+        char self[4096] = {};
+        const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+        folder = n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string("./x");
+        folder.resize(folder.rfind('/'));
+    }
+    std::vector<uint8_t> rom;
+    if (std::FILE* f = std::fopen((folder + "/" + name).c_str(), "rb")) {
+        rom.resize(16384);
+        rom.resize(std::fread(rom.data(), 1, rom.size(), f));
+        std::fclose(f);
+    }
+    if (rom.size() != 16384) {
+        std::fprintf(stderr, "fuzz_open: no ROM image %s/%s (set KROVEL_ROM_DIR)\n", folder.c_str(), name);
+        std::abort();
+    }
+    return rom;
+}
+
+struct Bench {
+    krovel::MemoryFileSystem fs;
+    krovel::PlainMachineOwner owner{&fs};
+    CSpectrumMachine machine{owner};
+    krovel::MemoryFileSystem reloadFs;
+    krovel::PlainMachineOwner reloadOwner{&reloadFs};
+    CSpectrumMachine reloaded{reloadOwner};
+    std::vector<uint8_t> roms[3];
+
+    Bench() {
+        for (int i = 0; i < 3; ++i) roms[i] = ReadRom(kRoms[i]);
+    }
+    void Reset(krovel::MemoryFileSystem& files) {
+        files.files.clear();
+        for (int i = 0; i < 3; ++i) files.files[std::wstring(L"roms/") + std::wstring(kRoms[i], kRoms[i] + std::strlen(kRoms[i]))] = roms[i];
+    }
+};
+
+void Check(bool condition, const char* what) {
+    if (!condition) {
+        std::fprintf(stderr, "fuzz_open: %s\n", what);
+        std::abort();
+    }
+}
+
+bool MemoryIsClear(const CSpectrumMachine& m) {
+    for (int bank = 0; bank < 8; ++bank)
+        for (size_t i = 0; i < CSpectrumMachine::kBankSize; ++i)
+            if (m.ramBank[bank][i] != 0) return false;
+    return true;
+}
+
+// Saves m as SNA, loads the file into a second machine of the same model and compares.
+void CheckSaveAndReload(Bench& b) {
+    CSpectrumMachine& m = b.machine;
+    b.fs.files.erase(L"out.sna");
+    Check(m.WriteSna(L"out.sna"), "a save to memory failed");
+    b.Reset(b.reloadFs);
+    b.reloadFs.files[L"out.sna"] = b.fs.files[L"out.sna"];
+    b.reloadOwner.messages.clear();
+    CSpectrumMachine& r = b.reloaded;
+    r.LoadRoms(!m.is48K, L"roms");
+    Check(r.LoadSnapshot(L"out.sna"), "a saved snapshot did not load");
+    Check(b.reloadOwner.messages.empty(), "a saved snapshot gave a message");
+
+    const uint32_t pushed = (m.SP.w - 2) & 0xFFFF;
+    // The 48K file carries PC on the stack; where the push reaches ROM it is lost.
+    const bool stackInRam = pushed >= 0x4000 && pushed <= 0xFFFE;
+    const bool pcKept = !m.is48K || (stackInRam && (pushed < 0xC000 || m.readPage[3] + 0xC000 == m.ramBank[0]));
+    if (pcKept) Check(r.PC.w == m.PC.w, "PC differs after reload");
+    Check(r.SP.w == m.SP.w, "SP differs after reload");
+    Check(r.A == m.A && r.GetF() == m.GetF() && r.BC.w == m.BC.w && r.DE.w == m.DE.w && r.HL.w == m.HL.w,
+          "main registers differ after reload");
+    Check(r.A_ == m.A_ && r.BC_.w == m.BC_.w && r.DE_.w == m.DE_.w && r.HL_.w == m.HL_.w,
+          "alternate registers differ after reload");
+    r.SwapFlags();
+    m.SwapFlags();
+    const bool altFlags = r.GetF() == m.GetF();
+    r.SwapFlags();
+    m.SwapFlags();
+    Check(altFlags, "F' differs after reload");
+    Check(r.IX.w == m.IX.w && r.IY.w == m.IY.w && r.I == m.I && r.IM == m.IM && r.IFF2 == m.IFF2,
+          "index or interrupt registers differ after reload");
+    const int rBefore = (m.rBase & 0x7F) | m.rBit7, rAfter = (r.rBase & 0x7F) | r.rBit7;
+    const int rStep = m.is48K ? 2 : 0;  // the 48K load returns as RETN does
+    Check(rAfter == ((rBefore + rStep) & 0x7F) + (rBefore & 0x80), "R differs after reload");
+    Check(r.borderColour == m.borderColour, "border differs after reload");
+
+    if (m.is48K) {
+        for (int bank : {5, 2, 0})
+            for (uint32_t i = 0; i < CSpectrumMachine::kBankSize; ++i) {
+                const uint32_t address = (bank == 5 ? 0x4000 : bank == 2 ? 0x8000 : 0xC000) + i;
+                if (address == pushed || address == pushed + 1) continue;  // PC, in the file only
+                Check(r.ramBank[bank][i] == m.ramBank[bank][i], "48K memory differs after reload");
+            }
+    } else {
+        Check(std::memcmp(r.ramBank[0], m.ramBank[0], 8 * CSpectrumMachine::kBankSize) == 0,
+              "128K memory differs after reload");
+        Check(r.lastPagingValue == m.lastPagingValue, "paging differs after reload");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Bench bench;
+    if (size == 0) return 0;
+    const std::wstring name = kNames[(data[0] & 0x7F) % 5];
+    const bool is48K = (data[0] & 0x80) != 0;
+    CSpectrumMachine& m = bench.machine;
+    bench.Reset(bench.fs);
+    bench.fs.files[name].assign(data + 1, data + size);
+    bench.owner.messages.clear();
+    m.DiscardRecording();
+    m.LoadRoms(!is48K, L"roms");
+    m.ClearMemoryAndReset();
+    Check(bench.owner.messages.empty(), "the default ROM did not load");
+
+    // The model picked for a snapshot or tape, as the machine-selection dialog does.
+    m.is48K = is48K;
+    QuietView view;
+    const bool opened = krovel::OpenFile(m, view, name);
+    const krovel::FileKind kind = krovel::KindOfFile(name);
+    if (kind == krovel::FileKind::Snapshot) {
+        Check(opened == bench.owner.messages.empty(), "a snapshot failed without a message, or the reverse");
+        if (!opened) Check(MemoryIsClear(m) && m.PC.w == 0, "a failed load left memory or PC");
+    }
+    for (int frame = 0; frame < 2; ++frame) m.RunFrame();
+    Check(m.borderColour >= 0 && m.borderColour <= 7, "border colour out of range");
+    if (kind == krovel::FileKind::Snapshot && opened) CheckSaveAndReload(bench);
+    return 0;
+}

@@ -1,0 +1,205 @@
+#!/usr/bin/env python3
+"""Writes fuzzing seeds: valid files of every format the emulator opens (SNA 48K and both 128K
+sizes, Z80 versions 1 to 3 with plain and compressed memory, TAP, SCR, ZRC), shaped for each
+target: fuzz_open takes a byte choosing kind and model before the file, fuzz_sna a size byte,
+fuzz_z80 a model byte, fuzz_tap six request bytes; fuzz_tzx and fuzz_csw take TZX and CSW files
+without their signatures. Usage: make_seeds.py FOLDER"""
+import os
+import struct
+import sys
+import zlib
+
+BANK = 16384
+
+
+def program_memory():
+    """48 KB from 0x4000: a striped screen and a small border-cycling loop at 0x8000."""
+    mem = bytearray(3 * BANK)
+    for i in range(6144):
+        mem[i] = 0xAA if (i >> 8) & 1 else 0x55
+    for i in range(6144, 6912):
+        mem[i] = 0x38 + (i & 7)
+    code = bytes([0x3E, 0x02, 0xD3, 0xFE, 0x3C, 0xE6, 0x07, 0x18, 0xF9])  # ld a,2: out (254),a: inc a: and 7: jr
+    mem[0x4000:0x4000 + len(code)] = code
+    return mem
+
+
+def registers(pc, sp):
+    return dict(a=0x12, f=0x45, bc=0x1234, de=0x5678, hl=0x9ABC, ix=0xDD01, iy=0x5C3A, i=0x3F, r=0x15,
+                a_=0x77, f_=0x28, bc_=0x1111, de_=0x2222, hl_=0x3333, sp=sp, pc=pc, im=1, iff=1, border=2)
+
+
+def sna_header(r, sp):
+    return struct.pack('<BHHHBBHHHHHBBBBHBB', r['i'], r['hl_'], r['de_'], r['bc_'], r['f_'], r['a_'], r['hl'],
+                       r['de'], r['bc'], r['iy'], r['ix'], 4 if r['iff'] else 0, r['r'], r['f'], r['a'], sp,
+                       r['im'], r['border'])
+
+
+def sna48():
+    mem = program_memory()
+    r = registers(0x8000, 0xFF00)
+    sp = r['sp'] - 2
+    mem[sp - 0x4000:sp - 0x4000 + 2] = struct.pack('<H', r['pc'])
+    return sna_header(r, sp) + bytes(mem)
+
+
+def banks128():
+    mem = program_memory()
+    banks = [bytearray([0x10 + b]) * BANK for b in range(8)]
+    banks[5], banks[2], banks[0] = mem[:BANK], mem[BANK:2 * BANK], mem[2 * BANK:]
+    return banks
+
+
+def sna128(port):
+    banks = banks128()
+    r = registers(0x8000, 0xFF00)
+    paged = port & 7
+    out = sna_header(r, r['sp']) + bytes(banks[5]) + bytes(banks[2]) + bytes(banks[paged])
+    out += struct.pack('<HBB', r['pc'], port, 0)
+    for b in range(8):
+        if b not in (5, 2, paged):
+            out += bytes(banks[b])
+    return out
+
+
+def compress(data):
+    out = bytearray()
+    i = 0
+    while i < len(data):
+        b = data[i]
+        run = 1
+        while i + run < len(data) and data[i + run] == b and run < 255:
+            run += 1
+        if run >= 5 or (b == 0xED and run >= 2):
+            out += bytes([0xED, 0xED, run, b])
+            i += run
+        else:
+            out.append(b)
+            i += 1
+    return bytes(out)
+
+
+def z80_header(r, pc, flags):
+    return struct.pack('<BBHHHHBBBHHHHBBHHBBB', r['a'], r['f'], r['bc'], r['hl'], pc, r['sp'], r['i'], r['r'],
+                       flags, r['de'], r['bc_'], r['de_'], r['hl_'], r['a_'], r['f_'], r['iy'], r['ix'],
+                       r['iff'], r['iff'], r['im'])
+
+
+def z80_v1(compressed):
+    r = registers(0x8000, 0xFF00)
+    mem = bytes(program_memory())
+    flags = (r['border'] << 1) | (0x20 if compressed else 0)
+    body = compress(mem) + b'\x00\xed\xed\x00' if compressed else mem
+    return z80_header(r, r['pc'], flags) + body
+
+
+def z80_extended(length, mode, port, pages):
+    r = registers(0x8000, 0xFF00)
+    ext = bytearray(length)
+    ext[0:2] = struct.pack('<H', r['pc'])
+    ext[2] = mode
+    ext[3] = port
+    out = z80_header(r, 0, r['border'] << 1) + struct.pack('<H', length) + bytes(ext)
+    for page, data in pages:
+        packed = compress(bytes(data))
+        out += struct.pack('<HB', len(packed), page) + packed
+    return out
+
+
+def z80_48k(length):
+    mem = program_memory()
+    return z80_extended(length, 0, 0, [(8, mem[:BANK]), (4, mem[BANK:2 * BANK]), (5, mem[2 * BANK:])])
+
+
+def z80_128k(length, mode):
+    banks = banks128()
+    return z80_extended(length, mode, 0x13, [(b + 3, banks[b]) for b in range(8)])
+
+
+def tap_block(flag, data):
+    body = bytes([flag]) + data
+    checksum = 0
+    for b in body:
+        checksum ^= b
+    return struct.pack('<H', len(body) + 1) + body + bytes([checksum])
+
+
+def tap():
+    line = bytes([0xF5, ord('1'), 0x0E, 0, 0, 1, 0, 0, 0x0D])  # PRINT 1
+    program = bytes([0x00, 0x0A]) + struct.pack('<H', len(line)) + line
+    header = bytes([0]) + b'seed      ' + struct.pack('<HHH', len(program), 10, len(program))
+    code = bytes(range(64))
+    code_header = bytes([3]) + b'code      ' + struct.pack('<HHH', len(code), 0x8000, 0x8000)
+    return tap_block(0, header) + tap_block(0xFF, program) + tap_block(0, code_header) + tap_block(0xFF, code)
+
+
+def scr():
+    return bytes(program_memory()[:6912])
+
+
+def zrc(model, snapshot=''):
+    path = snapshot.encode('utf-16-le')
+    out = b'SP' + bytes(6) + b'd' + bytes([model, 1 if snapshot else 0, len(path)]) + path
+    for k in range(1, 400, 7):
+        out += struct.pack('<I', (k << 8) | (0xFF if k % 14 else 0xFE))
+    return out
+
+
+def tzx_blocks():
+    """TZX 1.20 blocks after the signature: standard and turbo data, tone, pulses, a loop, a jump,
+    a text and a stop."""
+    data = tap_block(0xFF, bytes(range(16)))[2:]
+    out = bytes([0x10]) + struct.pack('<HH', 100, len(data)) + data
+    out += bytes([0x11]) + struct.pack('<HHHHHHBH', 1000, 300, 300, 400, 800, 200, 6, 10) + struct.pack('<I', 4)[:3]
+    out += bytes([1, 2, 3, 4])
+    out += bytes([0x12]) + struct.pack('<HH', 500, 20) + bytes([0x13, 2]) + struct.pack('<HH', 100, 200)
+    out += bytes([0x24]) + struct.pack('<H', 3) + bytes([0x13, 1]) + struct.pack('<H', 300) + bytes([0x25])
+    out += bytes([0x23]) + struct.pack('<h', 2) + bytes([0x30, 2]) + b'hi' + bytes([0x20, 0, 0])
+    return out
+
+
+def csw_files():
+    """CSW 1.01 (RLE) and 2.0 (Z-RLE) after the signature."""
+    rle = bytes([12, 12, 40, 0]) + struct.pack('<I', 10000) + bytes([7, 7])
+    v1 = bytes([1, 1]) + struct.pack('<HBB', 44100, 1, 0) + bytes(3) + rle
+    v2 = bytes([2, 0]) + struct.pack('<IIBBB', 44100, 6, 2, 1, 0) + bytes(16) + zlib.compress(rle)
+    return {'csw1': v1, 'csw2': v2}
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    root = sys.argv[1]
+    snas = {'sna48': sna48(), 'sna128': sna128(0x13), 'sna128-paged5': sna128(0x15), 'sna128-paged2': sna128(0x1A)}
+    z80s = {'z80v1': z80_v1(False), 'z80v1-compressed': z80_v1(True), 'z80v2-48k': z80_48k(23),
+            'z80v3-48k': z80_48k(54), 'z80v3-128k': z80_128k(54, 4), 'z80v3-55-128k': z80_128k(55, 4),
+            'z80v2-128k': z80_128k(23, 3), 'z80v3-58-128k': z80_128k(58, 4)}
+    others = {'tap': tap(), 'scr': scr(), 'zrc48': zrc(0), 'zrc128-snapshot': zrc(1, 'f.sna')}
+    seeds = {'open': {}, 'sna': {}, 'z80': {}, 'tap': {}, 'zrc': {}, 'tzx': {'blocks': tzx_blocks()},
+             'csw': csw_files()}
+    kinds = {'sna': 0, 'z80': 1, 'tap': 2, 'scr': 3, 'zrc': 4}
+    for name, data in list(snas.items()) + list(z80s.items()) + list(others.items()):
+        kind = next(k for k in kinds if name.startswith(k))
+        for model, bit in (('128', 0x00), ('48', 0x80)):
+            seeds['open'][f'{name}-on-{model}'] = bytes([kinds[kind] | bit]) + data
+    for name, data in snas.items():
+        selector = {49179: 0, 131103: 1, 147487: 2}[len(data)]
+        seeds['sna'][name] = bytes([selector]) + data
+        seeds['sna'][name + '-on-48'] = bytes([selector | 0x80]) + data
+    for name, data in z80s.items():
+        seeds['z80'][name] = bytes([0]) + data
+        seeds['z80'][name + '-on-48'] = bytes([1]) + data
+    seeds['tap']['tap'] = bytes([0x00, 0x00, 0x80, 0x11, 0x00, 0x03]) + others['tap']
+    seeds['tap']['tap-code'] = bytes([0xFF, 0x00, 0x80, 0x40, 0x00, 0x07]) + others['tap']
+    seeds['zrc']['zrc48'] = others['zrc48']
+    seeds['zrc']['zrc128-snapshot'] = others['zrc128-snapshot']
+    for target, files in seeds.items():
+        folder = os.path.join(root, target)
+        os.makedirs(folder, exist_ok=True)
+        for name, data in files.items():
+            with open(os.path.join(folder, name), 'wb') as f:
+                f.write(data)
+
+
+if __name__ == '__main__':
+    main()
