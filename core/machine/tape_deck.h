@@ -79,8 +79,8 @@ public:
     bool InstantLoad() const { return instantLoad; }
 
     // SAVE writes its blocks to the end of this TAP file (created empty when missing, as "New tape"
-    // does). Each save goes through a temporary file that replaces the old one, so a failure keeps
-    // the old file; the failure is shown through the owner and kept in LastSaveError().
+    // does). Each save writes a replacement that takes the old file's place only when complete, so
+    // a failure keeps the old file; the failure is shown through the owner and kept in LastSaveError().
     bool AttachSaveFile(const std::wstring& path, std::wstring& error);
     void DetachSaveFile();
     const std::wstring& SaveFilePath() const { return savePath; }
