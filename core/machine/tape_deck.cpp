@@ -41,7 +41,17 @@ bool ReadWholeFile(IFileSystem& files, const std::wstring& path, std::vector<uin
 
 }  // namespace
 
-TapeDeck::TapeDeck(CSpectrumMachine& m) : machine(m) {}
+TapeDeck::TapeDeck(CSpectrumMachine& m) : machine(m) {
+    // As on the machine, the EAR signal is heard through the speaker while sound is on.
+    player.SetEdgeListener(
+        [](void* context, int64_t when, uint8_t level) {
+            CSpectrumMachine& m = *static_cast<CSpectrumMachine*>(context);
+            if (!m.soundEnabled) return;
+            const int64_t t = when - m.tapeClockBase;
+            m.BeeperEdge(int(t < 0 ? 0 : t >= m.frameLength ? m.frameLength - 1 : t), level ? 16 : 0);
+        },
+        &machine);
+}
 
 TapeDeck::~TapeDeck() = default;
 
@@ -222,20 +232,17 @@ bool TapeDeck::SaveTapeBlock(int flag, int address, int length) {
     for (size_t i = 0; i < data.size(); ++i) data[i] = machine.ReadByte(uint32_t(address + i) & 0xFFFF);
     const std::vector<uint8_t> block = EncodeTapBlock(uint8_t(flag), data.data(), data.size());
 
-    // The old tape and the new block go into a temporary file that then replaces the tape, so a
-    // failure on the way leaves the old file as it was.
+    // The old tape and the new block go into a replacement that takes the tape's place only once
+    // it is completely written, so a failure on the way leaves the old file as it was.
     IFileSystem& files = machine.owner.Files();
     std::vector<uint8_t> old;
     std::string why;
     if (!ReadWholeFile(files, savePath, old, why)) old.clear();
-    const std::wstring temporary = savePath + L".tmp";
-    std::unique_ptr<IFile> out = files.Open(temporary, FileMode::Write);
+    std::unique_ptr<IFile> out = files.OpenReplacement(savePath);
     bool ok = out != nullptr;
     if (ok) ok = out->Write(old.data(), old.size()) && out->Write(block.data(), block.size());
     if (out) ok = out->Close() && ok;
-    if (ok) ok = files.Rename(temporary, savePath);
     if (!ok) {
-        files.Remove(temporary);
         lastSaveError = savePath + L": the block could not be written; the tape keeps what it had";
         machine.owner.ShowMessage(L"Could not save to tape", lastSaveError);
         ++changes;

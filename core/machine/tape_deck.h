@@ -66,6 +66,8 @@ public:
     // The 0-based block to play next (the tape keeps its playing state).
     void SelectBlock(int index);
     bool IsPlaying() const { return player.IsPlaying(); }
+    // Why the tape last stopped (the user, a stop block, the end, no port reads for two seconds...).
+    TapePlayer::StopReason LastStop() const { return player.LastStop(); }
 
     // A select block was reached: the tape stopped and waits for one of its choices.
     bool SelectionPending() const { return player.SelectionPending(); }
@@ -77,8 +79,8 @@ public:
     bool InstantLoad() const { return instantLoad; }
 
     // SAVE writes its blocks to the end of this TAP file (created empty when missing, as "New tape"
-    // does). Each save goes through a temporary file that replaces the old one, so a failure keeps
-    // the old file; the failure is shown through the owner and kept in LastSaveError().
+    // does). Each save writes a replacement that takes the old file's place only when complete, so
+    // a failure keeps the old file; the failure is shown through the owner and kept in LastSaveError().
     bool AttachSaveFile(const std::wstring& path, std::wstring& error);
     void DetachSaveFile();
     const std::wstring& SaveFilePath() const { return savePath; }

@@ -72,12 +72,14 @@ void TapePlayer::Advance(int64_t now) {
             HaltedAt(nextEdge);
             break;
         }
+        const uint8_t before = level;
         switch (e.action) {
             case TapeEvent::Flip: level ^= 1; break;
             case TapeEvent::Low: level = 0; break;
             case TapeEvent::High: level = 1; break;
             case TapeEvent::None: break;
         }
+        if (edgeListener && level != before) edgeListener(edgeContext, nextEdge, level);
         nextEdge += e.length;
     }
     const int block = Block();

@@ -42,6 +42,13 @@ public:
 
     uint32_t ChangeCount() const { return changes; }
 
+    // Told of every change of the level, with its T-state (the machine lets the beeper sound it).
+    using EdgeListener = void (*)(void* context, int64_t when, uint8_t level);
+    void SetEdgeListener(EdgeListener listener, void* context) {
+        edgeListener = listener;
+        edgeContext = context;
+    }
+
 private:
     void Advance(int64_t now);
     void HaltedAt(int64_t when);
@@ -56,6 +63,8 @@ private:
     uint8_t level = 0;
     int lastBlock = -1;
     uint32_t changes = 0;
+    EdgeListener edgeListener = nullptr;
+    void* edgeContext = nullptr;
 };
 
 }  // namespace krovel

@@ -8,6 +8,9 @@ namespace krovel {
 
 namespace {
 
+// A program running from here on is not the ROM's command line.
+constexpr uint32_t kRamStart = 0x4000;
+
 // Starts a replay: the recorded model's ROMs, then the snapshot it names or a clean machine. A
 // recording that names a recording is refused, so a replay can never open itself again.
 bool StartReplay(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path) {
@@ -26,17 +29,22 @@ bool StartReplay(CSpectrumMachine& machine, IFileOpenView& view, const std::wstr
 
 bool OpenTapeFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path,
                   const std::wstring& name) {
-    // The deck keeps what is wrong (file and reason) in its LastError() for the box's detail.
-    if (!machine.Tape().OpenTape(path)) {
+    // The deck keeps what is wrong (file and reason) in its LastError(), for the view to show.
+    TapeDeck& deck = machine.Tape();
+    if (!deck.OpenTape(path)) {
         view.ShowErrorBox(kTapeErrorString, kTapeErrorText);
+        view.ShowErrorDetail(deck.LastError());
         return false;
     }
     view.SetCurrentFileName(name);
     view.LoadFileSettings(name);
     view.ClearKempstonFireKeys();
-    // LOAD "" is typed into the ROM (no reset, no new ROMs); a running program gets the tape
-    // inserted and reads it when it wants to (the next part of a multi-load game).
-    if (!ProgramIsRunning(machine)) machine.TypeLoadCommand();
+    if (ProgramIsRunning(machine)) {
+        deck.Play();  // left to the running program, which reads it when it wants (its next part)
+        return true;
+    }
+    // LOAD "" is typed into the ROM: no reset, no new ROMs.
+    machine.TypeLoadCommand();
     return true;
 }
 
@@ -47,7 +55,7 @@ bool ProgramIsRunning(const CSpectrumMachine& machine) {
     // The ROM's block loader waiting for a tape belongs to whoever called it.
     if (pc >= kRomLoaderStart && pc < kRomLoaderEnd) return true;
     // The 128K ROMs page each other through small routines in the printer buffer.
-    const bool inRomOrItsRoutines = pc < 0x4000 || (pc >= 0x5B00 && pc < 0x5C00);
+    const bool inRomOrItsRoutines = pc < kRamStart || (pc >= 0x5B00 && pc < 0x5C00);
     // BASIC never uses interrupt mode 2.
     return !inRomOrItsRoutines || machine.IM == 2;
 }

@@ -71,12 +71,16 @@ void StartLoader(TapeMachine& t, const std::vector<Load>& loads) {
 
 bool Done(TapeMachine& t) { return t.machine.ReadByte(kDone) == 0xAA; }
 
-class TurboLoading : public ::testing::TestWithParam<int> {};
+// Each mode runs as a test process of its own, in parallel: every file name carries the mode.
+class TurboLoading : public ::testing::TestWithParam<int> {
+protected:
+    std::string Name(const std::string& base) const { return base + "-" + std::to_string(GetParam()) + ".tzx"; }
+};
 
 TEST_P(TurboLoading, turbo_block_loads_through_the_signal) {
     TapeMachine t;
     const Bytes data = Payload(3000, 1);
-    const std::wstring path = WriteFile("turbo.tzx", Tzx().Text("turbo").TurboData(TurboTiming(500), WithChecksum(data)).Data());
+    const std::wstring path = WriteFile(Name("turbo"), Tzx().Text("turbo").TurboData(TurboTiming(500), WithChecksum(data)).Data());
     std::wstring error;
     ASSERT_TRUE(t.Deck().Open(path, error)) << NarrowPath(error);
     StartLoader(t, {{0x9000, uint16_t(data.size())}});
@@ -93,7 +97,7 @@ TEST_P(TurboLoading, a_corrupted_block_fails_its_checksum) {
     Bytes bad = WithChecksum(data);
     bad[50] ^= 0x10;
     std::wstring error;
-    ASSERT_TRUE(t.Deck().Open(WriteFile("bad.tzx", Tzx().TurboData(TurboTiming(500), bad).Data()), error));
+    ASSERT_TRUE(t.Deck().Open(WriteFile(Name("bad"), Tzx().TurboData(TurboTiming(500), bad).Data()), error));
     StartLoader(t, {{0x9000, uint16_t(data.size())}});
     t.Deck().Play();
     t.RunUntil([&] { return Done(t); }, 1000);
@@ -107,7 +111,7 @@ TEST_P(TurboLoading, multi_load_program_reads_its_second_block_after_running) {
     TapeMachine t;
     const Bytes first = Payload(500, 3), second = Payload(700, 4);
     std::wstring error;
-    ASSERT_TRUE(t.Deck().Open(WriteFile("multi.tzx", Tzx().TurboData(TurboTiming(1500), WithChecksum(first))
+    ASSERT_TRUE(t.Deck().Open(WriteFile(Name("multi"), Tzx().TurboData(TurboTiming(1500), WithChecksum(first))
                                                          .TurboData(TurboTiming(500), WithChecksum(second))
                                                          .Data()),
                               error));
@@ -126,7 +130,7 @@ TEST_P(TurboLoading, stop_block_waits_for_play_between_two_loads) {
     TapeMachine t;
     const Bytes first = Payload(300, 5), second = Payload(300, 6);
     std::wstring error;
-    ASSERT_TRUE(t.Deck().Open(WriteFile("stop.tzx", Tzx().TurboData(TurboTiming(100), WithChecksum(first))
+    ASSERT_TRUE(t.Deck().Open(WriteFile(Name("stop"), Tzx().TurboData(TurboTiming(100), WithChecksum(first))
                                                         .Pause(0)
                                                         .TurboData(TurboTiming(500), WithChecksum(second))
                                                         .Data()),
@@ -174,6 +178,23 @@ void TypeLoad(TapeMachine& t, const std::wstring& path) {
     ASSERT_TRUE(t.view.errors.empty());
 }
 
+// Opened while a program runs from RAM, a tape is inserted and played for it: nothing is typed.
+TEST(TapeOpening, a_running_program_gets_the_tape_without_a_typed_load) {
+    TapeMachine t;
+    const Bytes data = Payload(100, 9);
+    StartLoader(t, {{0x9000, uint16_t(data.size())}});
+    t.machine.cycleCounter = -t.machine.frameLength;
+    t.Frames(5);
+    const int32_t framesBefore = t.machine.frameCount;
+    OpenFile(t.machine, t.view, WriteFile("inserted.tzx", Tzx().TurboData(TurboTiming(500), WithChecksum(data)).Data()));
+    ASSERT_TRUE(t.view.errors.empty());
+    EXPECT_EQ(t.machine.frameCount, framesBefore);  // no frames spent typing
+    EXPECT_TRUE(t.Deck().IsPlaying());
+    t.RunUntil([&] { return Done(t); }, 1000);
+    ASSERT_TRUE(Done(t));
+    EXPECT_EQ(t.Peek(0x9000, data.size()), data);
+}
+
 class RomLoading : public ::testing::TestWithParam<bool> {};
 
 // A TZX with text and standard blocks, as the ROM reads it: instantly through the trap, or with
@@ -184,7 +205,7 @@ TEST_P(RomLoading, standard_blocks_load_by_trap_or_through_the_roms_loader) {
     t.Frames(kFramesToBasicPrompt);
     const Bytes program = HelloProgram();
     const std::wstring path =
-        WriteFile("hello.tzx", Tzx().Text("a program").Archive({{0, "Hello"}})
+        WriteFile(instant ? "hello-instant.tzx" : "hello-signal.tzx", Tzx().Text("a program").Archive({{0, "Hello"}})
                                    .Standard(RomBlock(0x00, ProgramHeader("hello", uint16_t(program.size()), 10)))
                                    .Standard(RomBlock(0xFF, program))
                                    .Data());

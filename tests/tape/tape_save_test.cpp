@@ -1,5 +1,5 @@
 // SAVE in BASIC through the trap of the ROM's block saver: standard blocks appended to the chosen
-// TAP file by way of a temporary file, and a failure that keeps the old file and is reported.
+// TAP file by way of a replacement file, and a failure that keeps the old file and is reported.
 #include <gtest/gtest.h>
 
 #include "core/media/memory_file_system.h"
@@ -61,7 +61,7 @@ TEST(tape_save, blocks_are_appended_to_what_the_tape_holds) {
     ASSERT_TRUE(machine.Tape().SaveTapeBlock(0xFF, 0x8000, 4));
     const Bytes expected = Concat(old, TapOf({RomBlock(0xFF, {0x40, 0x41, 0x42, 0x43})}));
     EXPECT_EQ(fs.files[L"t.tap"], expected);
-    EXPECT_FALSE(fs.Exists(L"t.tap.tmp"));
+    EXPECT_EQ(fs.files.size(), 1u);  // no temporary left beside it
 }
 
 TEST(tape_save, a_failed_save_keeps_the_old_file_and_is_reported) {
@@ -87,7 +87,7 @@ TEST(tape_save, a_failed_save_keeps_the_old_file_and_is_reported) {
         c.fail(fs);
         EXPECT_FALSE(machine.Tape().SaveTapeBlock(0xFF, 0x8000, 100));
         EXPECT_EQ(fs.files[L"t.tap"], old);
-        EXPECT_FALSE(fs.Exists(L"t.tap.tmp"));
+        EXPECT_EQ(fs.files.size(), 1u);  // no temporary left beside it
         EXPECT_FALSE(machine.Tape().LastSaveError().empty());
         ASSERT_EQ(owner.messages.size(), 1u);
         EXPECT_EQ(owner.messages[0].first, L"Could not save to tape");

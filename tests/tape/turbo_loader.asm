@@ -1,18 +1,19 @@
 ; A turbo loader for the tape tests: reads blocks from the EAR bit of port 0xFE at a speed the
 ; ROM cannot (pilot 1000, syncs 300, bits of 2 x 400 or 2 x 800 T-states), each followed by an
 ; XOR checksum byte. Runs a table of loads with a pause of work between them (multi-load).
-;   PARAMS: count, then per block: destination (2 bytes), length (2 bytes)
-;   RESULTS + i: 0 loaded, 1 checksum error, 2 signal lost inside the block
-;   DONE = 0xAA when the table is done
-        org 0x8000
-PARAMS  equ 0x8F10
-RESULTS equ 0x8F00
-DONE    equ 0x8F08
+; Assembled at BASE (pasmo --equ BASE=0x8000):
+;   BASE + 0xF10 (PARAMS): count, then per block: destination (2 bytes), length (2 bytes)
+;   BASE + 0xF00 + i (RESULTS): 0 loaded, 1 checksum error, 2 signal lost inside the block
+;   BASE + 0xF08 (DONE) = 0xAA when the table is done; the stack lies below BASE
+        org BASE
+PARAMS  equ BASE + 0x0F10
+RESULTS equ BASE + 0x0F00
+DONE    equ BASE + 0x0F08
 PILOTMIN equ 14          ; edge-loop counts (45 T-states each): pilot about 21, sync about 6
 BITMID  equ 24           ; both pulses of a bit: zero about 16, one about 34
 
 start:  di
-        ld sp,0x8E00
+        ld sp,BASE - 0x0200
         ld hl,PARAMS
         ld b,(hl)
         inc hl
