@@ -142,7 +142,9 @@ TEST(file_dispatch, a_running_program_gets_the_tape_inserted_without_a_load_comm
         ASSERT_TRUE(d.machine.tapeReader->IsOpen());
         EXPECT_TRUE(d.view.Has(L"name part2.tap"));
         EXPECT_EQ(d.machine.frameCount > 0, c.typed);
-        if (!c.typed) EXPECT_TRUE(d.machine.tapeReader->IsPlaying());  // played for the program
+        if (!c.typed) {
+            EXPECT_TRUE(d.machine.tapeReader->IsPlaying());  // played for the program
+        }
     }
 }
 
