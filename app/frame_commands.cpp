@@ -16,6 +16,7 @@
 #include "app/resource.h"
 #include "app/spectrum_app.h"
 #include "app/tape_commands.h"
+#include "app/this_application_ui.h"
 #include "core/machine/spectrum_machine.h"
 #include "core/media/file_dispatch.h"
 #include "framework/app_model.h"
@@ -99,6 +100,33 @@ CAppContainer* MainEmulatorView()
 
 // ---- Open ----
 
+bool OpenChosenFile(const std::wstring& path)
+{
+    CSpectrumApp* app = GetSpectrumApp();
+    CAppContainer* view = MainEmulatorView();
+    if (!app || !view) {
+        return false;
+    }
+    // A tape given to a running program (its next part) cannot change the model under it.
+    const bool insertOnly = view->machine && krovel::KindOfFile(path) == krovel::FileKind::Tape &&
+                            krovel::ProgramIsRunning(*view->machine);
+    if (view->machine && !insertOnly) {
+        ChooseMachineForFile(*view->machine, path);
+    }
+    const bool opened = view->OpenFile(path);
+    const size_t slash = path.rfind(L'\\');
+    // A file that could not be used is not remembered for the next start.
+    if (opened && slash != std::wstring::npos) {
+        app->currentFolder = path.substr(0, slash + 1);
+        app->currentName = path.substr(slash + 1);
+        app->RememberCurrentFile();
+        if (TApplicationwideModel* model = view->Model()) {
+            model->folderCopy = app->currentFolder;
+        }
+    }
+    return opened;
+}
+
 void OpenCommand()
 {
     CSpectrumApp* app = GetSpectrumApp();
@@ -118,22 +146,10 @@ void OpenCommand()
     dialog.m_ofn.lpstrInitialDir = startFolder.c_str();
     if (runFileDialog(dialog) == IDOK) {
         const std::wstring path = dialog.GetPathName();
-        // A tape given to a running program (its next part) cannot change the model under it.
-        const bool insertOnly = view->machine && krovel::KindOfFile(path) == krovel::FileKind::Tape &&
-                                krovel::ProgramIsRunning(*view->machine);
-        if (view->machine && !insertOnly) {
-            ChooseMachineForFile(*view->machine, path);
-        }
-        const bool opened = view->OpenFile(path);
-        const size_t slash = path.rfind(L'\\');
-        // A file that could not be used is not remembered for the next start.
-        if (opened && slash != std::wstring::npos) {
-            app->currentFolder = path.substr(0, slash + 1);
-            app->currentName = dialog.GetFileName();
-            app->RememberCurrentFile();
-            if (TApplicationwideModel* model = view->Model()) {
-                model->folderCopy = app->currentFolder;
-            }
+        if (auto* desktop = dynamic_cast<CThisApplicationUi*>(frame)) {
+            desktop->OpenPath(path);  // also listed as a recent file
+        } else {
+            OpenChosenFile(path);
         }
     }
     frame->m_bMayRelease = TRUE;

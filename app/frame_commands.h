@@ -22,6 +22,10 @@ extern INT_PTR (*runFileDialog)(CFileDialog& dialog);
 // 57600: the file dialog, the machine selection for snapshots and tapes, then the file opened
 // and remembered as the current file. Without an active document: the library's own Open.
 void OpenCommand();
+// Open's work once a file is chosen (also for dropped, handed-over and recent files): the machine
+// selection, the file opened, and, when it could be used and its path has a folder, the current
+// file remembered. False when the file could not be used.
+bool OpenChosenFile(const std::wstring& path);
 // 57664: the About box, the emulation left paused.
 void AboutCommand();
 // 32023: a snapshot saved under a name the user picks.
@@ -58,5 +62,5 @@ void OnPropertiesCommand();
     KROVEL_FRAME_COMMAND_(32022, ::krovel::app::OnResetCommand)   \
     KROVEL_FRAME_COMMAND_(32024, ::krovel::app::OnPropertiesCommand)   \
     KROVEL_FRAME_COMMAND_(32040, ::krovel::app::OnTapeBrowserCommand)  \
-    KROVEL_FRAME_COMMAND_(32041, ::krovel::app::OnLoadTapeCommand)     \
-    KROVEL_FRAME_COMMAND_(32042, ::krovel::app::OnNewTapeCommand)
+    KROVEL_FRAME_COMMAND_(32043, ::krovel::app::OnLoadTapeCommand)     \
+    KROVEL_FRAME_COMMAND_(32044, ::krovel::app::OnNewTapeCommand)

@@ -11,6 +11,9 @@
 #include "framework/app_ui.h"
 #include "platform/classlib/win_app.h"
 
+// The frame's command table names these commands by number.
+static_assert(ID_TAPE_BROWSER == 32040 && ID_LOAD_TAPE == 32043 && ID_NEW_TAPE == 32044);
+
 namespace krovel::app {
 
 namespace {
