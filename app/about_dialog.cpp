@@ -11,6 +11,7 @@
 #include "app/spectrum_app.h"
 #include "framework/app_model.h"
 #include "framework/app_ui.h"
+#include "framework/desktop_layout.h"
 
 namespace {
 constexpr COLORREF kBackground = RGB(192, 192, 192);
@@ -115,9 +116,7 @@ std::vector<std::wstring> CAboutDialog::FirstPageLines(const std::wstring& curre
 BOOL CAboutDialog::OnInitDialog()
 {
     CDialogBase::OnInitDialog();
-    CRect r;
-    GetWindowRect(&r);
-    MoveWindow(0, 0, GetSystemMetrics(SM_CXSCREEN), r.Height(), TRUE);
+    framework::PlaceDialog(m_hWnd);
     return TRUE;
 }
 

@@ -5,11 +5,14 @@
 #include "app/applicationwide_model.h"
 #include "app/key_strip.h"
 #include "app/peripheral.h"
+#include "app/real_speed.h"
 #include "app/resource.h"
+#include "app/speed_meter.h"
 #include "app/spectrum_app.h"
 #include "app/splash_dialog.h"
 #include "core/machine/spectrum_machine.h"
 #include "framework/app_ui.h"
+#include "framework/desktop_layout.h"
 #include "framework/settings_stream.h"
 
 IMPLEMENT_DYNCREATE(CAppContainer, CWindowContainer)
@@ -123,7 +126,22 @@ int CAppContainer::FrameTask(void* argument)
 {
     auto* view = static_cast<CAppContainer*>(argument);
     if (view->machine && !view->machine->paused) {
-        view->machine->RunFrame();
+        krovel::CSpectrumMachine& machine = *view->machine;
+        // On a desktop with "Real speed" on the picture is drawn every frame; the speed
+        // commands' value keeps its meaning for the unpaced emulation.
+        const int32_t refresh = machine.framesPerRefresh;
+        const bool everyFrame = framework::DesktopLayout() && krovel::app::RealSpeed().Enabled();
+        if (everyFrame) {
+            machine.framesPerRefresh = 1;
+        }
+        machine.RunFrame();
+        if (everyFrame) {
+            machine.framesPerRefresh = refresh;
+        }
+        if (view->screenWindow) {
+            view->screenWindow->AfterFrame();
+        }
+        krovel::app::CountEmulatedFrame();
     }
     return 1;
 }

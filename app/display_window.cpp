@@ -23,6 +23,26 @@ BOOL DisplayWindow::CreateDisplay(CWnd* parent, int x, int width, int height)
                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_DISPLAY_WINDOW)));
 }
 
+BOOL DisplayWindow::CreateScaledDisplay(CWnd* parent, const RECT& area, int width, int height)
+{
+    scaled = true;
+    bitmapWidth = width;
+    bitmapHeight = height;
+    const LPCWSTR windowClass = AfxRegisterWndClass(0, nullptr, nullptr, nullptr);
+    return CreateEx(0, windowClass, L"", WS_CHILD | WS_VISIBLE, area.left, area.top, area.right - area.left,
+                    area.bottom - area.top, parent->GetSafeHwnd(),
+                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_DISPLAY_WINDOW)));
+}
+
+krovel::app::PicturePlacement DisplayWindow::Placement() const
+{
+    krovel::app::PictureSource source;
+    source.bitmapWidth = bitmapWidth;
+    source.bitmapHeight = bitmapHeight;
+    source.ownBorder = sourceHasBorder;
+    return krovel::app::PlacePicture(source, clientWidth, clientHeight);
+}
+
 int DisplayWindow::OnCreate(LPCREATESTRUCTW cs)
 {
     if (CWnd::OnCreate(cs) == -1) {
@@ -34,7 +54,8 @@ int DisplayWindow::OnCreate(LPCREATESTRUCTW cs)
     clientHeight = client.Height();
     ClearToWhite();
     HDC windowDc = ::GetDC(m_hWnd);
-    const bool made = surface.Create(windowDc, clientWidth, clientHeight);
+    const bool made = scaled ? surface.Create(windowDc, bitmapWidth, bitmapHeight)
+                             : surface.Create(windowDc, clientWidth, clientHeight);
     if (made && (GetDeviceCaps(windowDc, RASTERCAPS) & RC_PALETTE)) {
         SelectPalette(windowDc, surface.Palette(), FALSE);
         RealizePalette(windowDc);
@@ -47,7 +68,8 @@ int DisplayWindow::OnCreate(LPCREATESTRUCTW cs)
 void DisplayWindow::CreateBitmap()
 {
     HDC windowDc = ::GetDC(m_hWnd);
-    const bool made = surface.Create(windowDc, clientWidth, clientHeight);
+    const bool made = scaled ? surface.Create(windowDc, bitmapWidth, bitmapHeight)
+                             : surface.Create(windowDc, clientWidth, clientHeight);
     ::ReleaseDC(m_hWnd, windowDc);
     if (!made) {
         AfxThrowMemoryException();
@@ -56,6 +78,11 @@ void DisplayWindow::CreateBitmap()
 
 void DisplayWindow::ClearToWhite()
 {
+    if (scaled) {
+        // The desktop's display keeps its black surround; the paint draws the rest.
+        Invalidate();
+        return;
+    }
     HDC windowDc = ::GetDC(m_hWnd);
     RECT r{0, 0, clientWidth, clientHeight};
     FillRect(windowDc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
@@ -65,6 +92,14 @@ void DisplayWindow::ClearToWhite()
 void DisplayWindow::OnSize(UINT /*type*/, int cx, int cy)
 {
     Default();
+    if (scaled) {
+        // The bitmap keeps its size; only the scale and position change.
+        clientWidth = cx;
+        clientHeight = cy;
+        shownBorder = -2;
+        CWnd::Invalidate(FALSE);
+        return;
+    }
     if (cx == clientWidth && cy == clientHeight && surface.IsValid()) {
         return;
     }
@@ -87,7 +122,9 @@ void DisplayWindow::OnPaint()
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(m_hWnd, &ps);
     const RECT& r = ps.rcPaint;
-    if (surface.IsValid()) {
+    if (scaled) {
+        DrawScaled(dc, true);
+    } else if (surface.IsValid()) {
         BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, surface.Dc(), r.left, r.top, SRCCOPY);
     } else {
         FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
@@ -101,7 +138,77 @@ void DisplayWindow::Show(int /*firstRow*/, int /*lastRow*/)
         return;
     }
     HDC dc = ::GetDC(m_hWnd);
-    BitBlt(dc, 0, 0, clientWidth, clientHeight, surface.Dc(), 0, 0, SRCCOPY);
+    if (scaled) {
+        DrawScaled(dc, false);
+    } else {
+        BitBlt(dc, 0, 0, clientWidth, clientHeight, surface.Dc(), 0, 0, SRCCOPY);
+    }
+    ::ReleaseDC(m_hWnd, dc);
+}
+
+int DisplayWindow::CurrentBorder() const
+{
+    return borderColour ? (borderColour() & 7) : 0;
+}
+
+void DisplayWindow::DrawBorder(HDC dc, const krovel::app::PicturePlacement& placed, int colour)
+{
+    shownBorder = colour;
+    const RECT& f = placed.frame;
+    const RECT& p = placed.picture;
+    if ((f.left == p.left && f.top == p.top && f.right == p.right && f.bottom == p.bottom)) {
+        return;
+    }
+    HBRUSH brush = CreateSolidBrush(krovel::app::BorderRgb(colour));
+    const RECT parts[4] = {
+        {f.left, f.top, f.right, p.top},
+        {f.left, p.bottom, f.right, f.bottom},
+        {f.left, p.top, p.left, p.bottom},
+        {p.right, p.top, f.right, p.bottom},
+    };
+    for (const RECT& part : parts) {
+        FillRect(dc, &part, brush);
+    }
+    DeleteObject(brush);
+}
+
+void DisplayWindow::DrawScaled(HDC dc, bool background)
+{
+    const krovel::app::PicturePlacement placed = Placement();
+    if (background) {
+        const int saved = SaveDC(dc);
+        ExcludeClipRect(dc, placed.frame.left, placed.frame.top, placed.frame.right, placed.frame.bottom);
+        RECT all{0, 0, clientWidth, clientHeight};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        RestoreDC(dc, saved);
+    }
+    const int colour = CurrentBorder();
+    if (background || colour != shownBorder) {
+        DrawBorder(dc, placed, colour);
+    }
+    const RECT& p = placed.picture;
+    if (!surface.IsValid()) {
+        FillRect(dc, &p, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        return;
+    }
+    // COLORONCOLOR drops rows and columns instead of blending: whole factors stay sharp.
+    const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
+    StretchBlt(dc, p.left, p.top, p.right - p.left, p.bottom - p.top, surface.Dc(), 0, 0, bitmapWidth, bitmapHeight,
+               SRCCOPY);
+    SetStretchBltMode(dc, oldMode);
+}
+
+void DisplayWindow::RefreshBorder()
+{
+    if (!scaled || !m_hWnd) {
+        return;
+    }
+    const int colour = CurrentBorder();
+    if (colour == shownBorder) {
+        return;
+    }
+    HDC dc = ::GetDC(m_hWnd);
+    DrawBorder(dc, Placement(), colour);
     ::ReleaseDC(m_hWnd, dc);
 }
 

@@ -4,7 +4,10 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include "app/dib_surface.h"
+#include "app/picture_placement.h"
 #include "core/machine/machine_owner.h"
 #include "platform/classlib/classlib.h"
 
@@ -15,6 +18,19 @@ public:
 
     // A visible child with control identifier 1234 at (x, 0), width x height.
     BOOL CreateDisplay(CWnd* parent, int x, int width, int height);
+    // The desktop's display: a child covering `area` that shows a bitmap of bitmapWidth x
+    // bitmapHeight scaled by the largest whole factor that fits, on black, inside a border area.
+    BOOL CreateScaledDisplay(CWnd* parent, const RECT& area, int bitmapWidth, int bitmapHeight);
+    bool Scaled() const { return scaled; }
+    // Where the bitmap is shown (scaled display), in client coordinates.
+    krovel::app::PicturePlacement Placement() const;
+    // The last border colour (0..7) the border area shows; black without it.
+    std::function<int()> borderColour;
+    // A bitmap that carries its own border (the machine's bordered picture): no border area is
+    // drawn around it, and the whole bitmap is what gets scaled.
+    void SetSourceHasBorder(bool own) { sourceHasBorder = own; }
+    // Draws the border area again when its colour has changed since it was last drawn.
+    void RefreshBorder();
 
     // Gives up the bitmap (release) or builds it again, white (not release).
     void Suspend(BOOL release);
@@ -40,8 +56,17 @@ private:
     // The bitmap at the client size; raises the out-of-memory exception when it cannot be made.
     void CreateBitmap();
     void ClearToWhite();
+    // The scaled display's drawing: black around the frame (background), border, picture.
+    void DrawScaled(HDC dc, bool background);
+    int CurrentBorder() const;
+    void DrawBorder(HDC dc, const krovel::app::PicturePlacement& placed, int colour);
 
     krovel::app::DibSurface surface;
     int clientWidth = 0;
     int clientHeight = 0;
+    bool scaled = false;
+    int bitmapWidth = 0;   // the scaled display's bitmap size
+    int bitmapHeight = 0;
+    int shownBorder = -2;  // border colour last drawn (-2: none yet)
+    bool sourceHasBorder = false;
 };

@@ -15,6 +15,7 @@
 #include "app/real_speed.h"
 #include "app/resource.h"
 #include "app/spectrum_app.h"
+#include "app/this_application_ui.h"
 #include "core/machine/spectrum_machine.h"
 #include "framework/app_model.h"
 #include "framework/app_ui.h"
@@ -96,6 +97,30 @@ CAppContainer* MainEmulatorView()
 
 // ---- Open ----
 
+bool OpenChosenFile(const std::wstring& path)
+{
+    CSpectrumApp* app = GetSpectrumApp();
+    CAppContainer* view = MainEmulatorView();
+    if (!app || !view) {
+        return false;
+    }
+    if (view->machine) {
+        ChooseMachineForFile(*view->machine, path);
+    }
+    const bool opened = view->OpenFile(path);
+    const size_t slash = path.rfind(L'\\');
+    // A file that could not be used is not remembered for the next start.
+    if (opened && slash != std::wstring::npos) {
+        app->currentFolder = path.substr(0, slash + 1);
+        app->currentName = path.substr(slash + 1);
+        app->RememberCurrentFile();
+        if (TApplicationwideModel* model = view->Model()) {
+            model->folderCopy = app->currentFolder;
+        }
+    }
+    return opened;
+}
+
 void OpenCommand()
 {
     CSpectrumApp* app = GetSpectrumApp();
@@ -115,19 +140,10 @@ void OpenCommand()
     dialog.m_ofn.lpstrInitialDir = startFolder.c_str();
     if (runFileDialog(dialog) == IDOK) {
         const std::wstring path = dialog.GetPathName();
-        if (view->machine) {
-            ChooseMachineForFile(*view->machine, path);
-        }
-        const bool opened = view->OpenFile(path);
-        const size_t slash = path.rfind(L'\\');
-        // A file that could not be used is not remembered for the next start.
-        if (opened && slash != std::wstring::npos) {
-            app->currentFolder = path.substr(0, slash + 1);
-            app->currentName = dialog.GetFileName();
-            app->RememberCurrentFile();
-            if (TApplicationwideModel* model = view->Model()) {
-                model->folderCopy = app->currentFolder;
-            }
+        if (auto* desktop = dynamic_cast<CThisApplicationUi*>(frame)) {
+            desktop->OpenPath(path);  // also listed as a recent file
+        } else {
+            OpenChosenFile(path);
         }
     }
     frame->m_bMayRelease = TRUE;

@@ -22,6 +22,10 @@ extern INT_PTR (*runFileDialog)(CFileDialog& dialog);
 // 57600: the file dialog, the machine selection for snapshots and tapes, then the file opened
 // and remembered as the current file. Without an active document: the library's own Open.
 void OpenCommand();
+// Open's work once a file is chosen (also for dropped, handed-over and recent files): the machine
+// selection, the file opened, and, when it could be used and its path has a folder, the current
+// file remembered. False when the file could not be used.
+bool OpenChosenFile(const std::wstring& path);
 // 57664: the About box, the emulation left paused.
 void AboutCommand();
 // 32023: a snapshot saved under a name the user picks.

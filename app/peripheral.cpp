@@ -1,9 +1,13 @@
 // The screen window: display and key-strip windows, the grey background, the paused picture with
-// its "Pause" notice, the keys, the speed and pan commands, and the machine's owner services.
+// its "Pause" notice, the keys, the speed and pan commands, and the machine's owner services. On
+// a desktop the display fills the window with the scaled picture and the strip is optional.
 #include "app/peripheral.h"
+
+#include <algorithm>
 
 #include "app/app_container.h"
 #include "app/applicationwide_model.h"
+#include "app/desktop_options.h"
 #include "app/display_window.h"
 #include "app/key_strip.h"
 #include "app/key_strip_layout.h"
@@ -12,6 +16,7 @@
 #include "core/machine/spectrum_machine.h"
 #include "core/machine/std_file_system.h"
 #include "framework/app_ui.h"
+#include "framework/desktop_layout.h"
 
 IMPLEMENT_DYNCREATE(CPeripheral, CContainedWindow)
 
@@ -22,6 +27,7 @@ BEGIN_MESSAGE_MAP(CPeripheral, CContainedWindow)
     ON_WM_PAINT()
     ON_WM_KEYDOWN()
     ON_WM_KEYUP()
+    ON_WM_CHAR()
     ON_COMMAND(ID_SPECTRUM_FASTER, OnFaster)
     ON_COMMAND(ID_SPECTRUM_SLOWER, OnSlower)
     ON_COMMAND(ID_PAN_LEFT, OnPanLeft)
@@ -60,6 +66,7 @@ int CPeripheral::OnCreate(LPCREATESTRUCTW cs)
     SetFont(100, L"Arial");
     static const int sizes[4] = {80, 100, 120, 140};
     SetZoomLevels(4, sizes);
+    keyStripShown = !framework::DesktopLayout() || krovel::app::ReadKeyStripShown();
     CreateDisplayWindows(0);
     return 0;
 }
@@ -80,6 +87,10 @@ void CPeripheral::DestroyDisplayWindows()
 
 void CPeripheral::CreateDisplayWindows(int flags)
 {
+    if (framework::DesktopLayout()) {
+        CreateDesktopDisplay(flags);
+        return;
+    }
     DestroyDisplayWindows();
     const int w = (flags & krovel::kStretchWider) ? 512 : 256;
     const int h = (flags & krovel::kStretchHigher) ? 384 : 192;
@@ -96,6 +107,98 @@ void CPeripheral::CreateDisplayWindows(int flags)
     displayWindow->ShowWindow(SW_SHOW);
     displayWindow->UpdateWindow();
     CreateKeyStrip(client.left, client.top, client.right, client.bottom, h);
+}
+
+// ---- Desktop layout ----
+
+int CPeripheral::KeyStripHeight() const
+{
+    return krovel::app::kKeyStripBaseHeight - PanelShift;
+}
+
+bool CPeripheral::KeyStripShown() const
+{
+    return keyStripShown;
+}
+
+CRect CPeripheral::DesktopPictureArea() const
+{
+    CRect client;
+    GetClientRect(&client);
+    if (keyStripShown) {
+        client.bottom = std::max(client.top, client.bottom - KeyStripHeight());
+    }
+    return client;
+}
+
+void CPeripheral::CreateDesktopDisplay(int flags)
+{
+    DestroyDisplayWindows();
+    const int w = (flags & krovel::kStretchWider) ? 512 : 256;
+    const int h = (flags & krovel::kStretchHigher) ? 384 : 192;
+    // The scaled picture always fits: nothing to pan.
+    displayOffset = 0;
+    const CRect area = DesktopPictureArea();
+    auto* display = new DisplayWindow;
+    display->borderColour = [this] { return machine ? machine->borderColour : 0; };
+    if (!display->CreateScaledDisplay(this, area, w, h)) {
+        delete display;
+        AfxThrowMemoryException();
+    }
+    displayWindow = display;
+    displayWindow->ShowWindow(SW_SHOW);
+    displayWindow->UpdateWindow();
+    if (keyStripShown) {
+        CRect client;
+        GetClientRect(&client);
+        CreateKeyStrip(client.left, client.top, client.right, client.bottom, area.bottom);
+    }
+}
+
+void CPeripheral::LayoutDesktop(bool rebuildStrip)
+{
+    if (!framework::DesktopLayout() || !m_hWnd) {
+        return;
+    }
+    CRect client;
+    GetClientRect(&client);
+    const CRect area = DesktopPictureArea();
+    if (displayWindow) {
+        displayWindow->MoveWindow(area.left, area.top, area.Width(), area.Height(), TRUE);
+    }
+    if (!keyStripShown) {
+        if (keyStrip) {
+            keyStrip->DestroyWindow();
+            delete keyStrip;
+            keyStrip = nullptr;
+        }
+    } else if (rebuildStrip || !keyStrip) {
+        CreateKeyStrip(client.left, client.top, client.right, client.bottom, area.bottom);
+        if (keyStrip) {
+            keyStrip->DrawSpeedKeys(Model() != nullptr);
+        }
+    } else {
+        const int x = (client.Width() - krovel::app::kKeyStripWidth) / 2;
+        keyStrip->MoveWindow(x, area.bottom, krovel::app::kKeyStripWidth, KeyStripHeight(), TRUE);
+    }
+    Invalidate(TRUE);
+}
+
+void CPeripheral::ShowKeyStrip(bool show)
+{
+    if (!framework::DesktopLayout() || show == keyStripShown) {
+        return;
+    }
+    keyStripShown = show;
+    krovel::app::WriteKeyStripShown(show);
+    LayoutDesktop(true);
+}
+
+void CPeripheral::AfterFrame()
+{
+    if (displayWindow && displayWindow->Scaled()) {
+        displayWindow->RefreshBorder();
+    }
 }
 
 void CPeripheral::CreateKeyStrip(int left, int /*top*/, int right, int /*bottom*/, int screenHeight)
@@ -131,6 +234,7 @@ void CPeripheral::Suspend(BOOL release)
 void CPeripheral::OnSize(UINT /*type*/, int /*cx*/, int /*cy*/)
 {
     Default();
+    LayoutDesktop(false);
     if (Model()) {
         if (machine) {
             machine->MarkAllRowsDirty();
@@ -175,18 +279,10 @@ void CPeripheral::DrawPausedPicture()
         return;
     }
     HDC dc = displayWindow->Surface().Dc();
-    CRect client;
-    displayWindow->GetClientRect(&client);
-    const int cx = client.Width() / 2;
-    const int cy = client.Height() / 2;
-    RECT box{cx - 40, cy - 15, cx + 40, cy + 15};
-    CDC surface;
-    surface.Attach(dc);
-    surface.FillSolidRect(&box, GetSysColor(COLOR_BTNFACE));
-    surface.Draw3dRect(&box, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
-    RECT inner = box;
-    InflateRect(&inner, -3, -3);
-    surface.Draw3dRect(&inner, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+    // The notice goes into the bitmap: its middle is the bitmap's (the scaled display's window is
+    // larger than its bitmap).
+    const int cx = displayWindow->Surface().Width() / 2;
+    const int cy = displayWindow->Surface().Height() / 2;
 
     LOGFONTW logFont{};
     GetObjectW(GetStockObject(SYSTEM_FONT), sizeof logFont, &logFont);
@@ -195,6 +291,25 @@ void CPeripheral::DrawPausedPicture()
     logFont.lfWeight = FW_BOLD;
     HFONT font = CreateFontIndirectW(&logFont);
     HGDIOBJ oldFont = SelectObject(dc, font);
+    int halfWidth = 40;
+    int halfHeight = 15;
+    if (framework::DesktopLayout()) {
+        // A desktop's system font can be wider than the handheld's: the box grows to fit the text.
+        SIZE text{};
+        if (GetTextExtentPoint32W(dc, L"Pause", 5, &text)) {
+            halfWidth = std::max(halfWidth, static_cast<int>(text.cx) / 2 + 8);
+            halfHeight = std::max(halfHeight, static_cast<int>(text.cy) / 2 + 5);
+        }
+    }
+    RECT box{cx - halfWidth, cy - halfHeight, cx + halfWidth, cy + halfHeight};
+    CDC surface;
+    surface.Attach(dc);
+    surface.FillSolidRect(&box, GetSysColor(COLOR_BTNFACE));
+    surface.Draw3dRect(&box, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
+    RECT inner = box;
+    InflateRect(&inner, -3, -3);
+    surface.Draw3dRect(&inner, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+
     const COLORREF oldColour = SetTextColor(dc, RGB(0, 0, 0));
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     const UINT format = DT_SINGLELINE | DT_CENTER | DT_VCENTER;
@@ -218,7 +333,16 @@ void CPeripheral::DrawPausedPicture()
 
 void CPeripheral::OnKeyDown(UINT key, UINT repeat, UINT flags)
 {
+    lastKeyDown = key;
     KeyDown(key, repeat, flags);
+}
+
+void CPeripheral::OnChar(UINT ch, UINT /*repeat*/, UINT /*flags*/)
+{
+    // The character comes right after the key-down that made it: the key the symbol is held by.
+    if (machine) {
+        machine->OnCharacter(static_cast<int>(lastKeyDown), static_cast<wchar_t>(ch));
+    }
 }
 
 void CPeripheral::OnKeyUp(UINT key, UINT /*repeat*/, UINT /*flags*/)

@@ -45,6 +45,18 @@ public:
     // Draws the paused picture with the "Pause" notice into the display window's bitmap.
     void DrawPausedPicture();
 
+    // ---- Desktop layout ----
+    // Whether the key strip is shown under the picture (a desktop hides it unless asked).
+    bool KeyStripShown() const;
+    void ShowKeyStrip(bool show);
+    // Fits the scaled picture and the key strip to the client area (rebuilding the strip when
+    // rebuildStrip, as after a change of PanelShift).
+    void LayoutDesktop(bool rebuildStrip);
+    // The part of the client area the picture gets (above the key strip when it is shown).
+    CRect DesktopPictureArea() const;
+    // After each emulated frame: the border area follows the border colour.
+    void AfterFrame();
+
     // ---- krovel::IMachineOwner ----
     uint32_t& KempstonBits() override { return kempstonBits; }
     krovel::IDisplaySurface* Display() override;
@@ -73,6 +85,7 @@ protected:
     void OnPaint();
     void OnKeyDown(UINT key, UINT repeat, UINT flags);
     void OnKeyUp(UINT key, UINT repeat, UINT flags);
+    void OnChar(UINT ch, UINT repeat, UINT flags);
     void OnFaster();
     void OnSlower();
     void OnPanLeft();
@@ -90,5 +103,10 @@ private:
     int PanExcess() const;
     void AfterSpeedChange();
 
+    void CreateDesktopDisplay(int stretchFlags);
+    int KeyStripHeight() const;
+
     krovel::KeySettings keys;
+    UINT lastKeyDown = 0;       // the key whose character message comes next
+    bool keyStripShown = true;  // the handheld always has it; a desktop reads its option
 };

@@ -6,6 +6,7 @@
 #include "app/applicationwide_model.h"
 #include "app/prop_keys.h"
 #include "app/resource.h"
+#include "framework/desktop_layout.h"
 #include "platform/handheld/handheld.h"
 
 namespace {
@@ -51,9 +52,7 @@ BOOL CSpectrumPropSheet::OnInitDialog()
     if (m_bUseInputPanel && RaiseInputPanel()) {
         m_bPanelRaised = TRUE;
     }
-    CRect r;
-    GetWindowRect(&r);
-    MoveWindow(0, 0, GetSystemMetrics(SM_CXSCREEN), r.Height(), TRUE);
+    framework::PlaceDialog(m_hWnd);
     ModifyStyleEx(kContextHelpStyle, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
     return result;
 }

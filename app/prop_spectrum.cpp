@@ -3,6 +3,7 @@
 #include "app/prop_spectrum.h"
 
 #include "app/dialogs_resource.h"
+#include "framework/desktop_layout.h"
 
 IMPLEMENT_DYNAMIC(CPropSpectrum, CPropertyPage)
 
@@ -26,7 +27,9 @@ BOOL CPropSpectrum::OnInitDialog()
     CPropertyPage::OnInitDialog();
     const int selected = is48K ? IDC_MODEL_48K : IDC_MODEL_128K;
     CheckRadioButton(IDC_MODEL_48K, IDC_MODEL_128K, selected);
-    if (CWnd* main = AfxGetMainWnd()) {
+    // A desktop scales the picture to fit whatever the stretch: nothing to disable there.
+    CWnd* main = framework::DesktopLayout() ? nullptr : AfxGetMainWnd();
+    if (main) {
         CRect client;
         main->GetClientRect(&client);
         if (client.Width() < kWiderMinWidth) {

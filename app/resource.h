@@ -4,6 +4,10 @@
 // The single-document template: menu, icon and button bitmap share this number.
 #define IDR_MAINFRAME 100
 
+// The desktop layout's menu (every command) and its keyboard shortcuts.
+#define IDR_DESKTOP_MENU 101
+#define IDR_DESKTOP_KEYS 101
+
 // Bitmaps.
 #define IDB_BUTTONS 100       // button band, 7 images of 16 x 16
 #define IDB_BANDS 124         // band images, 13 pixels wide
@@ -29,6 +33,12 @@
 #define ID_PAN_RIGHT 32031
 #define ID_LAYOUT_SINGLE 32001
 #define ID_LAYOUT_SINGLE_ALT 32016
+#define ID_TAPE_BROWSER 32040      // the "Tape" dialog
+#define ID_FULL_SCREEN 32041
+#define ID_VIEW_KEY_STRIP 32042
+#define ID_FILE_MRU_FIRST 32050    // "Recent files": 8 entries, 32050..32057
+#define ID_FILE_MRU_LAST 32057
+#define ID_FILE_MRU_NONE 32058     // the greyed entry of an empty list
 
 // Standard commands of the class library.
 #define ID_OPEN_FILE 57600

@@ -23,6 +23,22 @@ BOOL CALLBACK AskWindow(HWND window, LPARAM param)
     return TRUE;
 }
 
+BOOL CALLBACK FindMarked(HWND window, LPARAM param)
+{
+    if (GetPropW(window, kFrameMarkProperty)) {
+        *reinterpret_cast<bool*>(param) = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+bool MarkedWindowExists()
+{
+    bool found = false;
+    EnumWindows(FindMarked, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 }  // namespace
 
 UINT RegisterInstanceMessage()
@@ -32,7 +48,7 @@ UINT RegisterInstanceMessage()
 
 HWND FindRunningInstance(UINT message, LRESULT answer)
 {
-    if (message == 0 || !FindWindowW(nullptr, kAppTitle)) {
+    if (message == 0 || (!FindWindowW(nullptr, kAppTitle) && !MarkedWindowExists())) {
         return nullptr;
     }
     Search search{message, answer, nullptr};
@@ -44,6 +60,25 @@ void BringForward(HWND window)
 {
     SetForegroundWindow(window);
     ShowWindow(window, SW_SHOWNORMAL);
+}
+
+}  // namespace krovel::app
+
+namespace krovel::app {
+
+bool HandOverFile(HWND running, const std::wstring& path, ULONG_PTR tag)
+{
+    if (!running || path.empty()) {
+        return false;
+    }
+    COPYDATASTRUCT data{};
+    data.dwData = tag;
+    data.cbData = static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t));
+    data.lpData = const_cast<wchar_t*>(path.c_str());
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutW(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, 5000,
+                               &answer) != 0 &&
+           answer != 0;
 }
 
 }  // namespace krovel::app

@@ -14,6 +14,7 @@
 #include "app/startup_file.h"
 #include "app/this_application_ui.h"
 #include "framework/app_ui.h"
+#include "framework/desktop_layout.h"
 
 namespace {
 
@@ -25,6 +26,17 @@ constexpr const wchar_t* kNoMemoryText =
     L"Sorry, not enough program memory available.\nPlease consult your manual on how to make more memory available.";
 constexpr const wchar_t* kNoLocationText =
     L"Cannot determine location of file.\nPlease re-install file and/or application.";
+
+// What the parsed command line says of the file to open.
+krovel::app::CommandLineFile GivenFile(const CSpectrumCommandLineInfo& info)
+{
+    krovel::app::CommandLineFile given;
+    given.open = info.m_nShellCommand == CCommandLineInfo::FileOpen;
+    given.quotedFound = info.quotedNameFound;
+    given.quotedName = info.quotedName;
+    given.fileName = info.m_strFileName;
+    return given;
+}
 
 [[noreturn]] void EndProgram(UINT exitCode)
 {
@@ -102,9 +114,15 @@ BOOL CSpectrumApp::InitInstance()
 {
     m_strHelpFilePath = kHelpFile;
 
+    framework::DecideLayoutFromWorkArea();
+
     instanceMessage = krovel::app::RegisterInstanceMessage();
     foundWindow = krovel::app::FindRunningInstance(instanceMessage, kInstanceAnswer);
     if (foundWindow) {
+        if (framework::DesktopLayout()) {
+            // On a desktop the running copy opens the file this start was given.
+            HandOverCommandLineFile(foundWindow);
+        }
         krovel::app::BringForward(foundWindow);
         return FALSE;
     }
@@ -122,11 +140,7 @@ BOOL CSpectrumApp::InitInstance()
     CSpectrumCommandLineInfo info;
     ParseCommandLine(info);
 
-    krovel::app::CommandLineFile given;
-    given.open = info.m_nShellCommand == CCommandLineInfo::FileOpen;
-    given.quotedFound = info.quotedNameFound;
-    given.quotedName = info.quotedName;
-    given.fileName = info.m_strFileName;
+    const krovel::app::CommandLineFile given = GivenFile(info);
     std::wstring lastFile;
     if (!given.open) {
         ReadLastFile(lastFile);
@@ -141,7 +155,18 @@ BOOL CSpectrumApp::InitInstance()
     if (!ProcessShellCommand(info) || !m_pMainWnd) {
         return FALSE;
     }
-    if (auto* frame = dynamic_cast<CThisApplicationUi*>(m_pMainWnd)) {
+    auto* frame = dynamic_cast<CThisApplicationUi*>(m_pMainWnd);
+    if (frame && framework::DesktopLayout()) {
+        if (given.open) {
+            frame->Recent().Add(CurrentPath());
+            frame->Recent().Save();
+            frame->RefreshRecentMenu();
+        }
+        frame->UpdateTitle();
+        frame->ShowDesktopWindow();
+        return TRUE;
+    }
+    if (frame) {
         // Twice: the bands may take another row at the new width.
         frame->FitToPicture();
         frame->FitToPicture();
@@ -149,6 +174,24 @@ BOOL CSpectrumApp::InitInstance()
     m_pMainWnd->ShowWindow(SW_SHOW);
     m_pMainWnd->UpdateWindow();
     return TRUE;
+}
+
+void CSpectrumApp::HandOverCommandLineFile(HWND running)
+{
+    CSpectrumCommandLineInfo info;
+    ParseCommandLine(info);
+    const krovel::app::CommandLineFile given = GivenFile(info);
+    std::wstring folder, name;
+    if (!given.open || !krovel::app::ChooseStartupFile(given, L"", folder, name) || name.empty()) {
+        return;
+    }
+    std::wstring path = folder;
+    if (!path.empty() && path.back() != L'\\') {
+        path += L'\\';
+    }
+    // The same path this start would have opened itself.
+    path += name;
+    krovel::app::HandOverFile(running, path, CThisApplicationUi::kOpenFileHandOver);
 }
 
 // ---- Current file ----

@@ -55,6 +55,8 @@ public:
     void (*terminate)(UINT exitCode) = nullptr;
 
 protected:
+    // A second start on a desktop: the file on its command line goes to the running copy.
+    void HandOverCommandLineFile(HWND running);
 
     DECLARE_MESSAGE_MAP()
 };

@@ -6,12 +6,26 @@
 #include "app/peripheral.h"
 #include "app/real_speed.h"
 #include "app/spectrum_app.h"
+#include "app/resource.h"
+#include "framework/desktop_layout.h"
 #include "platform/handheld/handheld.h"
 
 IMPLEMENT_DYNCREATE(CThisApplicationUi, CAppUI)
 
 BEGIN_MESSAGE_MAP(CThisApplicationUi, CAppUI)
     KROVEL_FRAME_COMMANDS()
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_SIZE()
+    ON_WM_TIMER()
+    ON_MESSAGE(WM_DROPFILES, OnDropFiles)
+    ON_MESSAGE(WM_COPYDATA, OnCopyData)
+    ON_MESSAGE(kOpenHandedOverMessage, OnOpenHandedOver)
+    ON_COMMAND(ID_FULL_SCREEN, OnFullScreen)
+    ON_COMMAND(ID_VIEW_KEY_STRIP, OnKeyStrip)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_KEY_STRIP, OnUpdateKeyStrip)
+    ON_UPDATE_COMMAND_UI(ID_FULL_SCREEN, OnUpdateFullScreen)
+    ON_COMMAND_RANGE(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, OnRecentFile)
 END_MESSAGE_MAP()
 
 CContainedWindow* CThisApplicationUi::GetScreenWindow(CWindowContainer* view)
@@ -23,6 +37,13 @@ CContainedWindow* CThisApplicationUi::GetScreenWindow(CWindowContainer* view)
 void CThisApplicationUi::PlaceKeyStrip(CContainedWindow* screen, int left, int top, int right, int bottom,
                                        int screenHeight)
 {
+    if (framework::DesktopLayout()) {
+        // The desktop's strip sits under the scaled picture, wherever that is.
+        if (auto* peripheral = dynamic_cast<CPeripheral*>(screen)) {
+            peripheral->LayoutDesktop(true);
+        }
+        return;
+    }
     if (auto* peripheral = dynamic_cast<CPeripheral*>(screen)) {
         peripheral->CreateKeyStrip(left, top, right, bottom, screenHeight);
     }
@@ -66,9 +87,19 @@ int CThisApplicationUi::RunIdleTasks(int level, int whenEmpty)
 
 BOOL CThisApplicationUi::PreCreateWindow(CREATESTRUCTW& cs)
 {
-    // The title stays "Spectrum": a second instance finds the running one by it.
+    // The library does not touch the title: on a handheld it stays "Spectrum", on a desktop the
+    // frame writes it itself.
     cs.style &= ~FWS_ADDTOTITLE;
     m_bAddToTitle = FALSE;
+    if (framework::DesktopLayout()) {
+        // Resizable at any size; ShowDesktopWindow puts it where the user left it.
+        cs.style |= WS_OVERLAPPEDWINDOW;
+        RECT want{0, 0, kDesktopClientWidth, COMMANDBANDS_ROW_HEIGHT + kDesktopClientHeight};
+        AdjustWindowRectEx(&want, cs.style, FALSE, cs.dwExStyle);
+        cs.cx = want.right - want.left;
+        cs.cy = want.bottom - want.top;
+        return CAppUI::PreCreateWindow(cs);
+    }
     // Sized before the view exists, so the picture is laid out for this width from the start;
     // FitToPicture corrects the height once the bands know theirs.
     RECT want{0, 0, kClientWidth, COMMANDBANDS_ROW_HEIGHT + kPictureAndStripHeight};
@@ -80,7 +111,7 @@ BOOL CThisApplicationUi::PreCreateWindow(CREATESTRUCTW& cs)
 
 void CThisApplicationUi::FitToPicture()
 {
-    if (!m_hWnd) {
+    if (!m_hWnd || framework::DesktopLayout()) {
         return;
     }
     CRect client;

@@ -3,6 +3,11 @@
 // file, failure reports, the single-instance message) and gives the desktop window its size.
 #pragma once
 
+#include <cstdint>
+
+#include <string>
+
+#include "app/recent_files.h"
 #include "framework/app_ui.h"
 
 class CThisApplicationUi : public CAppUI {
@@ -13,7 +18,12 @@ public:
     // Client size that shows the whole picture and the key strip below the bands.
     static constexpr int kClientWidth = 256;
     static constexpr int kPictureAndStripHeight = 192 + 72;
-    // Resizes the frame so its view area fits the picture and the key strip.
+    // A desktop's first window shows the bordered picture twice over.
+    static constexpr int kDesktopClientWidth = 704;
+    static constexpr int kDesktopClientHeight = 592;
+    // Posted to itself: open the file a second start handed over.
+    static constexpr UINT kOpenHandedOverMessage = WM_APP + 0x4B;
+    // Resizes the frame so its view area fits the picture and the key strip (handheld only).
     void FitToPicture();
 
     CContainedWindow* GetScreenWindow(CWindowContainer* view) override;
@@ -25,7 +35,52 @@ public:
     int GetIdleTaskCount() const override;
     int RunIdleTasks(int level, int whenEmpty) override;
     BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
+    UINT MenuResourceId() const override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    // ---- Desktop layout ----
+    // Places the window as it was left (or at its default size) and shows it.
+    void ShowDesktopWindow();
+    // The caption: the current file's name, "Spectrum", and the emulated speed when known.
+    void UpdateTitle();
+    // Opens path as the File menu's Open does once a file was chosen, and lists it as recent.
+    void OpenPath(const std::wstring& path);
+    // A file handed over by a second start (WM_COPYDATA), opened once the sender has gone on.
+    static constexpr ULONG_PTR kOpenFileHandOver = 0x4B724F70;
+    void SetFullScreen(bool on);
+    bool IsFullScreen() const { return fullScreen; }
+    krovel::app::RecentFiles& Recent() { return recent; }
+    const std::wstring& SpeedText() const { return speedText; }
+    void RefreshRecentMenu();
 
 protected:
+    int OnCreate(LPCREATESTRUCTW cs);
+    void OnDestroy();
+    void OnSize(UINT type, int cx, int cy);
+    void OnTimer(UINT_PTR id);
+    LRESULT OnDropFiles(WPARAM drop, LPARAM);
+    LRESULT OnCopyData(WPARAM sender, LPARAM data);
+    LRESULT OnOpenHandedOver(WPARAM, LPARAM);
+    void OnFullScreen();
+    void OnKeyStrip();
+    void OnUpdateKeyStrip(CCmdUI* ui);
+    void OnUpdateFullScreen(CCmdUI* ui);
+    void OnRecentFile(UINT id);
+
     DECLARE_MESSAGE_MAP()
+
+private:
+    void SavePlacement();
+    // Puts the button band on a row of its own when the two bands do not fit side by side.
+    void WrapBands(int width);
+
+    HACCEL accelerators = nullptr;
+    krovel::app::RecentFiles recent;
+    std::wstring handedOver;
+    std::wstring speedText;
+    bool fullScreen = false;
+    WINDOWPLACEMENT beforeFullScreen{};
+    DWORD styleBeforeFullScreen = 0;
+    int64_t meterStartUs = 0;
+    int64_t meterFrames = 0;
 };

@@ -7,7 +7,10 @@
 #     LIBS    krovel_classlib krovel_core      # linked before GoogleTest
 #     [GUI]                                    # tests that show windows / need focus: RUN_SERIAL
 #     [GMOCK]                                  # link GoogleMock too
-#     [TIMEOUT seconds])                       # per test case, default 90 (wine-run.sh stops at 60)
+#     [TIMEOUT seconds]                        # per test case, default 90 (wine-run.sh stops at 60)
+#     [SCREEN 240x320])                        # virtual screen size (default 1280x1024); the cases
+#                                              # carry the label screen-240x320 and get a session of
+#                                              # that size
 # The program gets wmain (error dialogs off) from the bench, GoogleTest, and krovel_wine_support
 # from tests/platform/support:
 #   screenshot.h    CaptureClientArea(hwnd) -> pixels 0x00RRGGBB, SaveClientAreaPng(hwnd, L"Z:/...png");
@@ -50,7 +53,7 @@ add_library(krovel_wine_support STATIC ${KROVEL_WINE_SUPPORT_SOURCES})
 target_link_libraries(krovel_wine_support PUBLIC krovel_gtest gdi32 user32)
 
 function(krovel_wine_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "GUI;GMOCK" "TIMEOUT" "SOURCES;LIBS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "GUI;GMOCK" "TIMEOUT;SCREEN" "SOURCES;LIBS")
   if(NOT arg_SOURCES)
     message(FATAL_ERROR "krovel_wine_test(${name}): no SOURCES")
   endif()
@@ -69,6 +72,10 @@ function(krovel_wine_test name)
   target_compile_definitions(${name} PRIVATE KROVEL_ROM_DIR="Z:${CMAKE_BINARY_DIR}/bin"
     KROVEL_TEST_TMP="Z:${tmp}")
   set(props TIMEOUT ${arg_TIMEOUT} LABELS wine)
+  if(arg_SCREEN)
+    # One label only: a list would not survive the discovery's property list.
+    set(props TIMEOUT ${arg_TIMEOUT} LABELS screen-${arg_SCREEN} ENVIRONMENT KROVEL_SCREEN=${arg_SCREEN})
+  endif()
   if(arg_GUI)
     list(APPEND props RUN_SERIAL TRUE)
   endif()

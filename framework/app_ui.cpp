@@ -122,6 +122,8 @@ void CAppUI::ReportCheckpoint(int) {}
 
 UINT CAppUI::GetInstanceMessage() const { return 0; }
 
+UINT CAppUI::MenuResourceId() const { return kApplicationMenuId; }
+
 int CAppUI::GetIdleTaskCount() const { return 0; }
 
 int CAppUI::RunIdleTasks(int, int whenEmpty) { return whenEmpty; }
@@ -165,7 +167,7 @@ int CAppUI::OnCreate(LPCREATESTRUCTW cs) {
 
   HWND menuBar = CommandBands_GetCommandBar(m_hBands, 0);
   if (menuBar) {
-    CommandBar_InsertMenubarEx(menuBar, AfxGetResourceHandle(), MAKEINTRESOURCEW(kApplicationMenuId), 0);
+    CommandBar_InsertMenubarEx(menuBar, AfxGetResourceHandle(), MAKEINTRESOURCEW(MenuResourceId()), 0);
     // The library's command updates reach the items of the band's menu.
     if (HMENU menu = CommandBar_GetMenu(menuBar, 0)) m_hMenuDefault = menu;
   }

@@ -94,6 +94,8 @@ class CAppUI : public CFrameWnd {
   virtual void ReportCheckpoint(int code);
   // The application's registered single-instance message, 0 when it has none.
   virtual UINT GetInstanceMessage() const;
+  // The menu resource of the menu band. Here: the application's template menu.
+  virtual UINT MenuResourceId() const;
   // The application's idle-task table, which modal dialogs keep running: the number of tasks,
   // and one visit of the tasks whose threshold is at most `level` (1 while tasks remain, else
   // `whenEmpty`). Here: no table.

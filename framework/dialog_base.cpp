@@ -4,6 +4,7 @@
 
 #include "framework/app_model.h"
 #include "framework/app_ui.h"
+#include "framework/desktop_layout.h"
 #include "platform/classlib/win_app.h"
 #include "platform/handheld/handheld.h"
 
@@ -46,10 +47,9 @@ BOOL CDialogBase::OnInitDialog() {
       if (SHSipInfo(SPI_SETSIPINFO, 0, &sip, 0)) m_bPanelRaised = TRUE;
     }
   }
-  CRect r;
-  GetWindowRect(&r);
-  MoveWindow(0, 0, GetSystemMetrics(SM_CXSCREEN), r.Height(), TRUE);
-  m_bFirstMove = TRUE;
+  framework::PlaceDialog(m_hWnd);
+  // A handheld's box is then moved once more, above the input panel; a desktop's stays centred.
+  m_bFirstMove = framework::DesktopLayout() ? FALSE : TRUE;
   return TRUE;
 }
 
@@ -64,7 +64,7 @@ void CDialogBase::LowerInputPanel() {
 }
 
 void CDialogBase::OnMove(int, int) {
-  if (!m_bFirstMove) {
+  if (!m_bFirstMove || framework::DesktopLayout()) {
     Default();
     return;
   }

@@ -11,6 +11,7 @@ packages=(
   zlib1g-dev libz-mingw-w64-dev                               # CSW 2.0 tapes (native and Windows)
   libspectrum-dev pasmo                                       # tape tests: reference tape library, Z80 assembler
   mingw-w64 wine64 xvfb xauth imagemagick xdotool             # the Windows build and its test bench
+  fonts-wine                                                  # Marlett for the caption buttons
 )
 
 missing=()

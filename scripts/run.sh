@@ -61,6 +61,12 @@ if [ ! -f "$WINEPREFIX/.krovel-user" ]; then
   touch "$WINEPREFIX/.krovel-user"
 fi
 
+# Marlett draws the caption buttons' glyphs; Debian's fonts-wine has it, the prefix may not.
+krovel_wine_add_marlett "$WINEPREFIX"
+# Sound as in the test sessions: a real device when there is one, else ALSA's null device (no
+# error messages from an ALSA without a card).
+krovel_wine_sound_setup "$root/build"
+
 args=()
 if [ -n "$file" ]; then
   # The Windows path of the file; Wine quotes it on the command line when it holds blanks.

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${KROVEL_WIN_BUILD:-build/win}
-jobs=$(nproc)
+jobs=${KROVEL_JOBS:-$(nproc)}  # KROVEL_JOBS limits the build and the tests run at once
 
 bash scripts/deps.sh
 
@@ -24,5 +24,10 @@ bash scripts/wine-session.sh bash -c '
     echo "wine bench: probe program returned $rc instead of 7" >&2
     exit 1
   fi
-  ctest --test-dir "$build" --output-on-failure -j "$jobs"
+  # The cases of handheld-sized screens run afterwards, each size in a session of its own.
+  ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE "^screen-"
 ' wine-tests "$build" "$jobs"
+for screen in 480x640 240x320; do
+  KROVEL_SCREEN=$screen bash scripts/wine-session.sh \
+    ctest --test-dir "$build" --output-on-failure -j "$jobs" -L "^screen-$screen\$"
+done

@@ -60,17 +60,46 @@ krovel_wine_copy_template() {
   return $rc
 }
 
+# Size of the session's virtual screen, WIDTHxHEIGHT: a desktop's by default; KROVEL_SCREEN=240x320
+# gives a handheld's (wine-run.sh opens a session of its own when a test asks for another size).
+krovel_wine_screen() { printf '%s' "${KROVEL_SCREEN:-1280x1024}"; }
+
+# krovel_wine_add_marlett PREFIX: copies Marlett (Debian fonts-wine) into the prefix's Fonts folder
+# and registers it, so that window captions show their button glyphs.
+krovel_wine_add_marlett() {
+  local prefix=$1 font=/usr/share/wine/fonts/marlett.ttf
+  local fonts=$prefix/drive_c/windows/Fonts
+  [ -f "$font" ] || return 0
+  [ -f "$fonts/marlett.ttf" ] && return 0
+  mkdir -p "$fonts" && cp "$font" "$fonts/marlett.ttf" || return 0
+  WINEPREFIX=$prefix "$WINELOADER" reg.exe add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' \
+    /v 'Marlett (TrueType)' /d marlett.ttf /f </dev/null >/dev/null 2>&1 || true
+}
+
+# krovel_wine_sound_setup FOLDER: without a sound card or sound server, the ALSA null device the
+# test sessions use (its configuration written into FOLDER); with one, ALSA as configured.
+krovel_wine_sound_setup() {
+  local folder=$1
+  if ls /dev/snd/pcm* >/dev/null 2>&1 || { command -v pactl >/dev/null && pactl info >/dev/null 2>&1; }; then
+    return 0
+  fi
+  mkdir -p "$folder"
+  printf 'pcm.!default { type null }\n' >"$folder/asound-null.conf"
+  export ALSA_CONFIG_PATH=/usr/share/alsa/alsa.conf:$folder/asound-null.conf
+}
+
 # Starts a session in a fresh temporary folder and exports what wine-run.sh needs.
 krovel_wine_session_start() {
   KROVEL_WINE_SESSION=$(mktemp -d "${TMPDIR:-/tmp}/krovel-wine.XXXXXX")
   export KROVEL_WINE_SESSION
+  krovel_wine_screen >"$KROVEL_WINE_SESSION/screen"
 
   # Sound: one ALSA device that swallows everything, so waveOut opens and its buffers complete.
   printf 'pcm.!default { type null }\n' >"$KROVEL_WINE_SESSION/asound.conf"
   export ALSA_CONFIG_PATH=/usr/share/alsa/alsa.conf:$KROVEL_WINE_SESSION/asound.conf
 
   # One virtual display for the whole session; -displayfd picks a free display number.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+  Xvfb -displayfd 3 -screen 0 "$(krovel_wine_screen)x24" -nolisten tcp -noreset \
     3>"$KROVEL_WINE_SESSION/display" </dev/null >/dev/null 2>&1 &
   KROVEL_XVFB_PID=$!
   local i

@@ -4,10 +4,16 @@
 # session's prefix, display and wineserver; outside one it opens a session just for this program.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/wine-env.sh"
+# A program that asks for another screen size (KROVEL_SCREEN) than the session's gets a session of
+# its own with that size.
+if [ -n "${KROVEL_WINE_SESSION:-}" ] && [ -d "${KROVEL_WINE_SESSION:-}" ] &&
+  [ "$(cat "$KROVEL_WINE_SESSION/screen" 2>/dev/null)" != "$(krovel_wine_screen)" ]; then
+  unset KROVEL_WINE_SESSION
+fi
 if [ -z "${KROVEL_WINE_SESSION:-}" ] || [ ! -d "${KROVEL_WINE_SESSION:-}" ]; then
   exec bash "$here/wine-session.sh" bash "$here/wine-run.sh" "$@"
 fi
-source "$here/wine-env.sh"
 
 # The program's output goes to files, never to ctest's pipe directly (see wine-env.sh).
 out=$(mktemp "$KROVEL_WINE_SESSION/out.XXXXXX")

@@ -53,6 +53,9 @@ void CSpectrumMachine::ReleaseAllKeys() {
     for (int32_t& row : keyRows) {
         row = 0xFF;
     }
+    for (HeldSymbol& held : heldSymbols) {
+        held = HeldSymbol{};
+    }
     owner.KempstonBits() = 0;
 }
 

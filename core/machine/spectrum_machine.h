@@ -49,6 +49,11 @@ public:
     int KeyEvent(bool down, int code);
     void OnKeyDown(int code, int repeat = 1, int flags = 0);
     void OnKeyUp(int code);
+    // A character the host keyboard produced with the key `code` (the character message that
+    // follows its key-down). A sign or punctuation mark of a key the translation leaves alone
+    // (+ - * / = < > , . ; : ? ' " ( ) _ and the like) presses the Spectrum key that types it,
+    // with SYMBOL SHIFT, until `code` is released.
+    void OnCharacter(int code, wchar_t ch);
     // Types LOAD "" and ENTER into the waiting BASIC command line, running 26 frames.
     void TypeLoadCommand();
     // After a keyword key was typed: whether the edit line starts with that letter instead of a token.
@@ -120,6 +125,18 @@ public:
     uint8_t romLoadTrapBytes[2] = {0xBF, 0xC0};  // what the BASIC ROM holds at 0x056A and 0x04C2
     uint8_t romSaveTrapBytes[2] = {0x21, 0x3F};
     bool loadTrapArmed = true;
+
+private:
+    // Host keys holding a Spectrum key pressed through OnCharacter (code 0: free slot).
+    struct HeldSymbol {
+        int code;
+        SpectrumKey key;
+        bool symbolShift;
+    };
+    static constexpr int kHeldSymbols = 4;
+    HeldSymbol heldSymbols[kHeldSymbols] = {};
+    // Releases the key `code` holds through OnCharacter; false when it holds none.
+    bool ReleaseSymbol(int code);
 };
 
 }  // namespace krovel

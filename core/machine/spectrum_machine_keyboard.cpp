@@ -2,6 +2,8 @@
 // key-down handler, and the typing of the tape-loading command.
 #include "core/machine/spectrum_machine.h"
 
+#include "core/machine/keyboard_symbols.h"
+
 namespace krovel {
 
 namespace {
@@ -148,7 +150,56 @@ void CSpectrumMachine::OnKeyDown(int code, int /*repeat*/, int /*flags*/) {
     }
 }
 
+void CSpectrumMachine::OnCharacter(int code, wchar_t ch) {
+    SymbolKey symbol{};
+    if (paused || code <= 0 || IsTranslatedKey(code) || !SymbolKeyFor(ch, symbol)) {
+        return;
+    }
+    HeldSymbol* slot = nullptr;
+    for (HeldSymbol& held : heldSymbols) {
+        if (held.code == code) {
+            slot = &held;  // a key repeat, or the same key typing another character
+            if (held.key.row != symbol.key.row || held.key.bit != symbol.key.bit) ReleaseKey(held.key);
+            break;
+        }
+        if (!slot && held.code == 0) slot = &held;
+    }
+    if (!slot) {
+        return;  // more keys held at once than the slots: the extra one types nothing
+    }
+    *slot = HeldSymbol{code, symbol.key, symbol.symbolShift};
+    // SYMBOL SHIFT with CAPS SHIFT would be extended mode: the shift the host needed for the
+    // character (Shift + ; for :) must not reach the Spectrum.
+    ReleaseKey(zxkey::CapsShift);
+    symbol.symbolShift ? PressKey(zxkey::SymbolShift) : ReleaseKey(zxkey::SymbolShift);
+    PressKey(symbol.key);
+}
+
+bool CSpectrumMachine::ReleaseSymbol(int code) {
+    bool released = false;
+    for (HeldSymbol& held : heldSymbols) {
+        if (held.code == code && code != 0) {
+            ReleaseKey(held.key);
+            if (held.symbolShift) ReleaseKey(zxkey::SymbolShift);
+            held = HeldSymbol{};
+            released = true;
+        }
+    }
+    if (released) {
+        // Keys still held keep their own keys and SYMBOL SHIFT.
+        for (const HeldSymbol& held : heldSymbols) {
+            if (held.code == 0) continue;
+            PressKey(held.key);
+            if (held.symbolShift) PressKey(zxkey::SymbolShift);
+        }
+    }
+    return released;
+}
+
 void CSpectrumMachine::OnKeyUp(int code) {
+    if (ReleaseSymbol(code)) {
+        return;
+    }
     KeyEvent(false, code);
     if (!owner.Keys().allowKempston) {
         return;

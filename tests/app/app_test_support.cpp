@@ -437,4 +437,39 @@ HWND FindDescendant(HWND parent, int id)
     return search.found;
 }
 
+void TypeKey(InProcessEmulator& emulator, UINT code, wchar_t ch)
+{
+    CPeripheral* screen = emulator.Screen();
+    if (!screen) {
+        return;
+    }
+    HWND window = screen->GetSafeHwnd();
+    SendMessageW(window, WM_KEYDOWN, code, 1);
+    if (ch != 0) {
+        SendMessageW(window, WM_CHAR, ch, 1);
+    }
+    emulator.RunFrames(4);
+    SendMessageW(window, WM_KEYUP, code, 0xC0000001);
+    emulator.RunFrames(4);
+}
+
+bool CellShows(InProcessEmulator& emulator, int row, int column, char ch)
+{
+    CAppContainer* view = emulator.View();
+    if (!view || !view->machine) {
+        return false;
+    }
+    krovel::CSpectrumMachine& machine = *view->machine;
+    // CHARS points 256 bytes below the font's first character, the space.
+    const uint16_t font = uint16_t(machine.ReadWord(0x5C36) + 256 + (ch - 32) * 8);
+    for (int line = 0; line < 8; ++line) {
+        const int r = row * 8 + line;
+        const uint16_t cell = uint16_t(0x4000 + ((r & 0xC0) << 5) + ((r & 7) << 8) + ((r & 0x38) << 2) + column);
+        if (machine.ReadByte(cell) != machine.ReadByte(uint16_t(font + line))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace krovel::apptest

@@ -101,6 +101,12 @@ public:
     DWORD pid = 0;
 };
 
+// A key as the keyboard gives it to the screen window: key-down, the character message when ch
+// is not 0, frames for the program to see it, key-up, frames again.
+void TypeKey(InProcessEmulator& emulator, UINT code, wchar_t ch = 0);
+// Whether the character cell (row, column) of the Spectrum screen holds ch in the ROM's font.
+bool CellShows(InProcessEmulator& emulator, int row, int column, char ch);
+
 // The child window with control identifier id below parent (any depth), or null.
 HWND FindDescendant(HWND parent, int id);
 

@@ -84,6 +84,23 @@ TEST_P(RomBootTest, rom_boot_typed_keys_reach_the_screen_and_run) {
     EXPECT_EQ(TextRow(0).substr(0, 3), "42 ") << TextRow(0);
 }
 
+TEST_P(RomBootTest, rom_boot_pc_keyboard_signs_type_their_symbols) {
+    for (const char* k = "PRINT 2"; *k; ++k) Type(*k);
+    // The + of a PC keyboard (the key right of the digit row, shifted on a US layout).
+    owner.shift = true;
+    machine->OnKeyDown(0xBB);
+    machine->OnCharacter(0xBB, L'+');
+    Frames(4);
+    machine->OnKeyUp(0xBB);
+    owner.shift = false;
+    Frames(4);
+    Type('3');
+    EXPECT_NE(Lower(TextRow(23)).find("print 2+3"), std::string::npos) << TextRow(23);
+    Type(0x0D);
+    Frames(20);
+    EXPECT_EQ(TextRow(0).substr(0, 2), "5 ") << TextRow(0);
+}
+
 // Counts the tape-load trap's requests instead of reading a tape.
 class TapeWatchingMachine : public CSpectrumMachine {
 public:

@@ -1,0 +1,34 @@
+// Where the Spectrum picture goes on a desktop screen: the source frame (the picture with the
+// border area around it) scaled by the largest whole factor that fits the area, centred; what is
+// left around it stays black. A source that already carries its border (a bordered picture made
+// by the machine) sets ownBorder and a picture rectangle covering the whole bitmap.
+#pragma once
+
+#include <windows.h>
+
+namespace krovel::app {
+
+// The border of the Spectrum's picture: 256 x 192 inside a 352 x 296 frame.
+constexpr int kBorderFrameWidth = 352;
+constexpr int kBorderFrameHeight = 296;
+
+struct PictureSource {
+    int bitmapWidth = 256;    // the rendered bitmap
+    int bitmapHeight = 192;
+    bool ownBorder = false;   // the bitmap includes the border: no border area is drawn around it
+};
+
+struct PicturePlacement {
+    int scale = 1;   // whole factor of the bitmap's pixels (nearest neighbour)
+    RECT frame{};    // the border area with the picture inside, in area coordinates
+    RECT picture{};  // where the bitmap goes
+};
+
+// Places source in an area of width x height (the frame may be larger than the area, then it is
+// centred and cut at the edges; the factor is never below 1).
+PicturePlacement PlacePicture(const PictureSource& source, int width, int height);
+
+// The Spectrum colour 0..7 (not bright) of the border as a GDI colour.
+COLORREF BorderRgb(int spectrumColour);
+
+}  // namespace krovel::app
