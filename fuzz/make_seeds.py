@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes fuzzing seeds: valid files of every format the emulator opens (SNA 48K and both 128K
 sizes, Z80 versions 1 to 3 with plain and compressed memory, TAP, SCR, ZRC), shaped for each
-target: fuzz_open takes a byte choosing kind and model before the file, fuzz_sna a size byte,
+target: fuzz_open takes a byte choosing kind (SNA, Z80, TAP, SCR, ZRC, TZX, CSW) and model before the file, fuzz_sna a size byte,
 fuzz_z80 a model byte, fuzz_tap six request bytes; fuzz_tzx and fuzz_csw take TZX and CSW files
 without their signatures. Usage: make_seeds.py FOLDER"""
 import os
@@ -193,6 +193,12 @@ def main():
     seeds['tap']['tap-code'] = bytes([0xFF, 0x00, 0x80, 0x40, 0x00, 0x07]) + others['tap']
     seeds['zrc']['zrc48'] = others['zrc48']
     seeds['zrc']['zrc128-snapshot'] = others['zrc128-snapshot']
+    # Whole TZX and CSW files for fuzz_open (kinds 5 and 6), signatures in front.
+    tapes = [(5, 'tzx', b'ZXTape!\x1a\x01\x14' + tzx_blocks())]
+    tapes += [(6, name, b'Compressed Square Wave\x1a' + data) for name, data in csw_files().items()]
+    for kind, name, data in tapes:
+        for model, bit in (('128', 0x00), ('48', 0x80)):
+            seeds['open'][f'{name}-on-{model}'] = bytes([kind | bit]) + data
     for target, files in seeds.items():
         folder = os.path.join(root, target)
         os.makedirs(folder, exist_ok=True)

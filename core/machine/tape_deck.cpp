@@ -166,8 +166,33 @@ int TapeDeck::LoadTapeBlock(int expectedFlag, int address, int length) {
     }
     const int result = LoadStandardBlock(b, expectedFlag, address, length);
     player.FinishDataBlock(now);
-    player.Play(now);  // the block's pause and what follows play on as a signal
+    if (SoundFollows(size_t(index)))
+        player.Play(now);  // the block's pause and what follows play on as a signal
+    else
+        player.Stop(now, TapePlayer::StopReason::End);  // only silence is left: nothing to run for
     return result;
+}
+
+bool TapeDeck::SoundFollows(size_t index) const {
+    for (size_t i = index + 1; i < image.blocks.size(); ++i) {
+        switch (image.blocks[i].kind) {
+            case TapeBlockKind::StandardData:
+            case TapeBlockKind::TurboData:
+            case TapeBlockKind::PureTone:
+            case TapeBlockKind::PulseSequence:
+            case TapeBlockKind::PureData:
+            case TapeBlockKind::DirectRecording:
+            case TapeBlockKind::CswRecording:
+            case TapeBlockKind::GeneralizedData:
+            case TapeBlockKind::Jump:  // may lead back to sound
+            case TapeBlockKind::LoopEnd:
+            case TapeBlockKind::Select:
+                return true;
+            default:
+                break;
+        }
+    }
+    return false;
 }
 
 // The block's bytes into memory as the ROM's loader would leave them: a block with another flag

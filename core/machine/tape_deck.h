@@ -108,6 +108,8 @@ public:
 private:
     void Load(TapeImage&& newImage, const std::wstring& newPath);
     int LoadStandardBlock(const TapeBlock& block, int expectedFlag, int address, int length);
+    // Whether a block after index may still sound (the tape need not run on after it otherwise).
+    bool SoundFollows(size_t index) const;
 
     CSpectrumMachine& machine;
     TapeImage image;

@@ -215,6 +215,7 @@ TEST_P(RomLoading, standard_blocks_load_by_trap_or_through_the_roms_loader) {
     EXPECT_GE(RowStartingWith(t.machine, "HELLO"), 0);
     if (instant) {
         EXPECT_LT(frames, 150);
+        EXPECT_FALSE(t.machine.TapeIsPlaying());  // only the last pause was left: no unpaced running for it
     } else {
         EXPECT_GT(frames, 400);  // the pilot tones alone take seven seconds
     }
