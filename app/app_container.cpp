@@ -7,6 +7,7 @@
 #include "app/peripheral.h"
 #include "app/real_speed.h"
 #include "app/resource.h"
+#include "app/sound_options.h"
 #include "app/speed_meter.h"
 #include "app/spectrum_app.h"
 #include "app/splash_dialog.h"
@@ -98,9 +99,7 @@ void CAppContainer::OnUpdate(CView* /*sender*/, LPARAM /*hint*/, CObject* /*hint
     machine->CloseSound();
     machine->soundEnabled = 0;
     if (model && model->soundOn && !machine->paused) {
-        if (machine->OpenSound(reinterpret_cast<uintptr_t>(m_hWnd))) {
-            machine->soundEnabled = 1;
-        } else {
+        if (!OpenSound()) {
             model->soundOn = 0;
         }
     }
@@ -126,15 +125,32 @@ void CAppContainer::OnUpdate(CView* /*sender*/, LPARAM /*hint*/, CObject* /*hint
     }
 }
 
+bool CAppContainer::OpenSound()
+{
+    if (!machine) {
+        return false;
+    }
+    machine->beeper.stereo = krovel::app::ReadStereoSetting();
+    const bool opened = machine->OpenSound(reinterpret_cast<uintptr_t>(m_hWnd)) != 0;
+    machine->soundEnabled = opened ? 1 : 0;
+    soundDeviceMissing = !opened;
+    if (opened) {
+        krovel::app::SetAudioPace(&soundPace);
+    }
+    return opened;
+}
+
 int CAppContainer::FrameTask(void* argument)
 {
     auto* view = static_cast<CAppContainer*>(argument);
     if (view->machine && !view->machine->paused) {
         krovel::CSpectrumMachine& machine = *view->machine;
+        // Without real speed the frames outrun the sound card: the sound is muted.
+        machine.realTimePacing = krovel::app::RealSpeed().Enabled();
         if (machine.TapeIsPlaying()) {
             // Accelerated loading: a slice of frames back to back, drawn now and then.
             const int frames = krovel::app::RunAcceleratedFrames(machine);
-            for (int i = 0; i < frames; ++i) {
+            for (int i = 1; i < frames; ++i) {
                 krovel::app::CountEmulatedFrame();
             }
         } else {
@@ -149,19 +165,31 @@ int CAppContainer::FrameTask(void* argument)
             if (everyFrame) {
                 machine.framesPerRefresh = refresh;
             }
-            krovel::app::CountEmulatedFrame();
         }
         if (view->screenWindow) {
             view->screenWindow->AfterFrame();
         }
+        krovel::app::CountEmulatedFrame();
     }
     return 1;
 }
 
-LRESULT CAppContainer::OnWaveDone(WPARAM /*wParam*/, LPARAM /*lParam*/)
+bool CAppContainer::SoundPace::Pacing()
+{
+    return view.machine && view.machine->soundEnabled && view.machine->beeper.IsOpen() && !view.machine->paused &&
+           !view.machine->SoundMuted();
+}
+
+bool CAppContainer::SoundPace::HasRoom()
+{
+    return view.machine && view.machine->beeper.HasRoom();
+}
+
+LRESULT CAppContainer::OnWaveDone(WPARAM wParam, LPARAM /*lParam*/)
 {
     ++waveDoneNotices;
-    if (machine) {
+    // Buffers of a device closed since (a reopening) come back too: they are not this ring's.
+    if (machine && wave.IsDoneNoticeOf(wParam)) {
         machine->BufferDone();
     }
     return 0;
@@ -197,6 +225,9 @@ void CAppContainer::DeleteMachine()
             app->RemoveIdleTask(frameTaskId);
         }
         frameTaskId = 0;
+    }
+    if (krovel::app::AudioPace() == &soundPace) {
+        krovel::app::SetAudioPace(nullptr);
     }
     if (machine) {
         delete machine;

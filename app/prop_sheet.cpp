@@ -147,6 +147,7 @@ bool ApplyPropertySettings(TApplicationwideModel& model, IPropertyTarget& target
 
     target.SetRealSpeed(values.realSpeed != 0);
     target.SetInstantLoad(values.instantLoad != 0);
+    target.SetStereo(values.stereo);
     target.RedrawSpeedKeys();
     return modelChanged;
 }

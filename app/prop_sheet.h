@@ -36,6 +36,7 @@ struct PropertySettings {
     int sound = 0;
     int realSpeed = 1;
     int instantLoad = 1;
+    int stereo = 0;  // the sound chip's placement: 0 ABC, 1 ACB, 2 mono
     // "Joystick"
     int kempston = 0;
     std::wstring cursor[4];  // up, down, left, right
@@ -64,12 +65,15 @@ public:
     virtual void SetRealSpeed(bool on) = 0;
     // "Instant load" of the tape deck (a target without a deck has nothing to switch).
     virtual void SetInstantLoad(bool /*on*/) {}
+    // Stores the stereo placement (0 ABC, 1 ACB, 2 mono) and gives it to the machine.
+    virtual void SetStereo(int /*mode*/) {}
     // Relabels the key strip, when there is one.
     virtual void RedrawSpeedKeys() = 0;
 };
 
 // Applies the values in the fixed order: sound, stretch, model, joystick, speed keys, real speed,
-// instant load, key strip. True when the model changed, so that the caller reopens the last file.
+// instant load, stereo, key strip. True when the model changed, so that the caller reopens the
+// last file.
 bool ApplyPropertySettings(TApplicationwideModel& model, IPropertyTarget& target, const PropertySettings& values);
 
 // The first character of text upper-cased, or fallback when the text is empty.

@@ -15,6 +15,8 @@ public:
     int sound = 0;
     int realSpeed = 1;
     int instantLoad = 1;
+    int stereo = 0;              // radio index: ABC, ACB, mono
+    bool noSoundDevice = false;  // says so beside "Sound"
 
     // The frame's client size below which doubling is offered no more.
     static constexpr int kWiderMinWidth = 512;
