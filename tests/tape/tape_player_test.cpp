@@ -4,7 +4,10 @@
 // messages of files that cannot be opened.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/machine/recording_wave_device.h"
+#include "core/machine/sound_format.h"
 #include "core/machine/tape_signal.h"
 #include "core/media/memory_file_system.h"
 #include "core/media/tape_formats.h"
@@ -150,28 +153,41 @@ TEST(tape_deck, ear_bit_follows_the_signal_at_the_tstate_of_the_read) {
     EXPECT_EQ(t.machine.ReadPort(0xFEFE) & 0x1F, 0x1E);
 }
 
-// Pulses of 4380 T-states are ten beeper samples each: the frame's sound alternates in runs of ten.
+// Pulses of 4380 T-states are about 55 samples of the 44100 Hz stream: a frame of 70000 T-states
+// (882 samples) of the tone crosses the middle of its level about sixteen times.
 TEST(tape_deck, the_signal_is_heard_through_the_beeper_while_sound_is_on) {
     RecordingWaveDevice wave;
     MemoryFileSystem fs;
     PlainMachineOwner owner(&fs, &wave);
     CSpectrumMachine machine(owner);
-    fs.files[L"tone.tzx"] = Tzx().PureTone(4380, 200).Data();
+    fs.files[L"tone.tzx"] = Tzx().PureTone(4380, 400).Data();
     machine.soundEnabled = machine.OpenSound(0);
     ASSERT_TRUE(machine.soundEnabled);
     std::wstring error;
     ASSERT_TRUE(machine.Tape().Open(L"tone.tzx", error));
     machine.Tape().Play();
-    for (int f = 0; f < 3; ++f) {
+    for (int f = 0; f < 12; ++f) {
         machine.RunFrame();
         while (wave.TakeDone()) machine.BufferDone();
     }
-    ASSERT_GE(wave.written.size(), size_t(BeeperSound::kSamplesPerFrame));
-    const uint8_t* frame = wave.written.data();
-    int runs = 0;
-    for (int i = 1; i < BeeperSound::kSamplesPerFrame; ++i) runs += frame[i] != frame[i - 1];
-    EXPECT_GE(runs, 14);  // 160 samples in runs of ten
-    EXPECT_LE(runs, 16);
+    constexpr size_t kFrameSamples = 882;
+    ASSERT_GE(wave.written.size(), 2 * kFrameSamples * kSoundBytesPerFrame);
+    // The second frame's samples (the first may start before the tone), left channel.
+    auto left = [&](size_t i) {
+        const size_t at = (kFrameSamples + i) * kSoundBytesPerFrame;
+        return int(int16_t(uint16_t(wave.written[at] | wave.written[at + 1] << 8)));
+    };
+    int low = 32767, high = -32768;
+    for (size_t i = 0; i < kFrameSamples; ++i) {
+        low = std::min(low, left(i));
+        high = std::max(high, left(i));
+    }
+    ASSERT_GT(high - low, 1000);  // a tone, not silence
+    const int middle = (low + high) / 2;
+    int crossings = 0;
+    for (size_t i = 1; i < kFrameSamples; ++i) crossings += (left(i) > middle) != (left(i - 1) > middle);
+    EXPECT_GE(crossings, 14);
+    EXPECT_LE(crossings, 18);
 }
 
 TEST(tape_deck, stops_at_the_end_and_at_stop_blocks_and_plays_on_after_them) {
