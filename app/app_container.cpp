@@ -145,8 +145,9 @@ int CAppContainer::FrameTask(void* argument)
     auto* view = static_cast<CAppContainer*>(argument);
     if (view->machine && !view->machine->paused) {
         krovel::CSpectrumMachine& machine = *view->machine;
-        // Without real speed the frames outrun the sound card: the sound is muted.
-        machine.realTimePacing = krovel::app::RealSpeed().Enabled();
+        // Without real speed, and while a tape loads unpaced, the frames outrun the sound card:
+        // the sound is muted.
+        machine.realTimePacing = krovel::app::RealSpeed().Enabled() && !machine.TapeIsPlaying();
         if (machine.TapeIsPlaying()) {
             // Accelerated loading: a slice of frames back to back, drawn now and then.
             const int frames = krovel::app::RunAcceleratedFrames(machine);

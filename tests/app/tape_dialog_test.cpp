@@ -17,6 +17,7 @@
 #include "app/app_container.h"
 #include "app/dialogs_resource.h"
 #include "app/frame_commands.h"
+#include "app/real_speed.h"
 #include "app/resource.h"
 #include "app/tape_browser.h"
 #include "app/tape_commands.h"
@@ -318,19 +319,19 @@ TEST_F(tape, select_block_offers_its_choices_and_jumps_to_the_chosen_one)
     EXPECT_TRUE(seen.chooseDisabledAfter);
 }
 
-TEST_F(tape, dialog_fits_a_240_pixel_screen_and_widens_on_a_desktop)
+TEST_F(tape, dialog_fits_a_240_pixel_screen_and_widens_on_a_wider_one)
 {
     ASSERT_TRUE(Deck().OpenTape(WriteTape(L"size.tap", BlueTap())));
-    RECT templatePixels{}, narrowClient{}, wideList{}, narrowList{};
+    RECT templatePixels{}, narrowClient{}, wideClient{}, wideList{}, narrowList{};
     std::vector<std::pair<int, RECT>> outside;
     DialogScript script;
     script.Then(L"Tape", [&](HWND dialog) {
-        GetWindowRect(GetDlgItem(dialog, IDC_TAPE_BLOCKS), &wideList);
         templatePixels = {0, 0, 150, 128};  // the template's client area
         MapDialogRect(dialog, &templatePixels);
         RECT r;
         GetWindowRect(dialog, &r);
-        MoveWindow(dialog, 0, 0, 240, r.bottom - r.top, TRUE);
+        const int height = r.bottom - r.top;
+        MoveWindow(dialog, 0, 0, 240, height, TRUE);
         GetClientRect(dialog, &narrowClient);
         GetWindowRect(GetDlgItem(dialog, IDC_TAPE_BLOCKS), &narrowList);
         for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -341,15 +342,19 @@ TEST_F(tape, dialog_fits_a_240_pixel_screen_and_widens_on_a_desktop)
                 outside.emplace_back(GetDlgCtrlID(child), c);
             }
         }
+        MoveWindow(dialog, 0, 0, 640, height, TRUE);
+        GetClientRect(dialog, &wideClient);
+        GetWindowRect(GetDlgItem(dialog, IDC_TAPE_BLOCKS), &wideList);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&wideList), 2);
         Command(dialog, IDCANCEL);
     });
     krovel::app::TapeBrowserCommand(*view);
     ASSERT_TRUE(script.Finished());
     EXPECT_LE(templatePixels.right - templatePixels.left, narrowClient.right);
     EXPECT_TRUE(outside.empty()) << "control " << (outside.empty() ? 0 : outside[0].first) << " outside";
-    // On the wider desktop screen the list took the room; at 240 pixels it is back inside.
-    EXPECT_GT(wideList.right - wideList.left, narrowList.right - narrowList.left);
-    EXPECT_LE(narrowList.right - narrowList.left, narrowClient.right);
+    // A wider dialog gives the room to the list, which keeps its margin on the right.
+    EXPECT_GT(wideList.right - wideList.left, narrowList.right - narrowList.left + 300);
+    EXPECT_LT(wideList.right, wideClient.right);
 }
 
 TEST_F(tape, load_tape_resets_and_loads_the_program_from_the_tape)
@@ -557,6 +562,7 @@ TEST_F(tape, frame_task_runs_frames_back_to_back_while_the_tape_plays)
     ASSERT_TRUE(Deck().OpenTape(WriteTape(L"fast.tap", BlueTap())));
     machine->framesPerRefresh = 6;
     machine->paused = 0;
+    krovel::app::RealSpeed().SetEnabled(true);
     Frames(1);  // a frame ends when the next one starts: one has to have run
     EXPECT_FALSE(krovel::app::TapeLoadingUnpaced());
     int32_t before = machine->frameCount;
@@ -570,10 +576,13 @@ TEST_F(tape, frame_task_runs_frames_back_to_back_while_the_tape_plays)
     CAppContainer::FrameTask(view);
     EXPECT_GT(machine->frameCount - before, 1);
     EXPECT_EQ(machine->framesPerRefresh, 6);  // the user's refresh setting is kept
+    EXPECT_TRUE(machine->SoundMuted());       // the hurried frames are not heard
 
     machine->paused = 1;  // a paused machine is not hurried
     EXPECT_FALSE(krovel::app::TapeLoadingUnpaced());
     machine->paused = 0;
     Deck().Stop();
     EXPECT_FALSE(krovel::app::TapeLoadingUnpaced());
+    CAppContainer::FrameTask(view);
+    EXPECT_FALSE(machine->SoundMuted());  // real speed again, heard again
 }
