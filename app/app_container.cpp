@@ -7,6 +7,7 @@
 #include "app/peripheral.h"
 #include "app/real_speed.h"
 #include "app/resource.h"
+#include "app/sound_options.h"
 #include "app/speed_meter.h"
 #include "app/spectrum_app.h"
 #include "app/splash_dialog.h"
@@ -95,9 +96,7 @@ void CAppContainer::OnUpdate(CView* /*sender*/, LPARAM /*hint*/, CObject* /*hint
     machine->CloseSound();
     machine->soundEnabled = 0;
     if (model && model->soundOn && !machine->paused) {
-        if (machine->OpenSound(reinterpret_cast<uintptr_t>(m_hWnd))) {
-            machine->soundEnabled = 1;
-        } else {
+        if (!OpenSound()) {
             model->soundOn = 0;
         }
     }
@@ -122,11 +121,28 @@ void CAppContainer::OnUpdate(CView* /*sender*/, LPARAM /*hint*/, CObject* /*hint
     }
 }
 
+bool CAppContainer::OpenSound()
+{
+    if (!machine) {
+        return false;
+    }
+    machine->beeper.stereo = krovel::app::ReadStereoSetting();
+    const bool opened = machine->OpenSound(reinterpret_cast<uintptr_t>(m_hWnd)) != 0;
+    machine->soundEnabled = opened ? 1 : 0;
+    soundDeviceMissing = !opened;
+    if (opened) {
+        krovel::app::SetAudioPace(&soundPace);
+    }
+    return opened;
+}
+
 int CAppContainer::FrameTask(void* argument)
 {
     auto* view = static_cast<CAppContainer*>(argument);
     if (view->machine && !view->machine->paused) {
         krovel::CSpectrumMachine& machine = *view->machine;
+        // Without real speed the frames outrun the sound card: the sound is muted.
+        machine.realTimePacing = krovel::app::RealSpeed().Enabled();
         // On a desktop with "Real speed" on the picture is drawn every frame; the speed
         // commands' value keeps its meaning for the unpaced emulation.
         const int32_t refresh = machine.framesPerRefresh;
@@ -146,10 +162,22 @@ int CAppContainer::FrameTask(void* argument)
     return 1;
 }
 
-LRESULT CAppContainer::OnWaveDone(WPARAM /*wParam*/, LPARAM /*lParam*/)
+bool CAppContainer::SoundPace::Pacing()
+{
+    return view.machine && view.machine->soundEnabled && view.machine->beeper.IsOpen() && !view.machine->paused &&
+           !view.machine->SoundMuted();
+}
+
+bool CAppContainer::SoundPace::HasRoom()
+{
+    return view.machine && view.machine->beeper.HasRoom();
+}
+
+LRESULT CAppContainer::OnWaveDone(WPARAM wParam, LPARAM /*lParam*/)
 {
     ++waveDoneNotices;
-    if (machine) {
+    // Buffers of a device closed since (a reopening) come back too: they are not this ring's.
+    if (machine && wave.IsDoneNoticeOf(wParam)) {
         machine->BufferDone();
     }
     return 0;
@@ -185,6 +213,9 @@ void CAppContainer::DeleteMachine()
             app->RemoveIdleTask(frameTaskId);
         }
         frameTaskId = 0;
+    }
+    if (krovel::app::AudioPace() == &soundPace) {
+        krovel::app::SetAudioPace(nullptr);
     }
     if (machine) {
         delete machine;

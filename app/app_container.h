@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/real_speed.h"
 #include "app/wave_out_device.h"
 #include "core/media/file_dispatch.h"
 #include "framework/window_container.h"
@@ -31,6 +32,7 @@ public:
     std::wstring lastPath;
     int frameTaskId = 0;
     int waveDoneNotices = 0;  // buffers the device has given back
+    bool soundDeviceMissing = false;  // the last attempt to open the sound device failed
 
     TApplicationwideModel* Model() const;
     krovel::app::WaveOutDevice& Wave() { return wave; }
@@ -41,6 +43,9 @@ public:
     // Opens path for the machine (recording, screen, tape or snapshot by its name); false when it
     // could not be used (its message has been shown).
     bool OpenFile(const std::wstring& path);
+    // Opens the machine's sound on the view's window (with the stored stereo placement); false,
+    // and soundDeviceMissing set, when there is no device that plays.
+    bool OpenSound();
     // The ROMs of the 128K (true) or 48K model from the program's folder.
     void LoadRoms(bool is128K);
     void TogglePause();
@@ -86,5 +91,17 @@ protected:
 private:
     void DeleteMachine();
 
+    // The sound device paces the frames while the machine's sound plays.
+    class SoundPace final : public krovel::app::IAudioPace {
+    public:
+        explicit SoundPace(CAppContainer& view) : view(view) {}
+        bool Pacing() override;
+        bool HasRoom() override;
+
+    private:
+        CAppContainer& view;
+    };
+
     krovel::app::WaveOutDevice wave;
+    SoundPace soundPace{*this};
 };

@@ -15,6 +15,10 @@
 #define IDC_WIDER 1010
 #define IDC_HIGHER 1011
 #define IDC_REAL_SPEED 1013
+#define IDC_NO_SOUND_DEVICE 1061
+#define IDC_STEREO_ABC 1062
+#define IDC_STEREO_ACB 1063
+#define IDC_STEREO_MONO 1064
 
 // "Joystick" page.
 #define IDC_KEMPSTON 1011

@@ -14,6 +14,7 @@
 #include "app/prop_spectrum.h"
 #include "app/real_speed.h"
 #include "app/resource.h"
+#include "app/sound_options.h"
 #include "app/spectrum_app.h"
 #include "app/this_application_ui.h"
 #include "core/machine/spectrum_machine.h"
@@ -41,12 +42,7 @@ public:
     int MachineIs48K() override { return view.machine ? view.machine->is48K : 0; }
     bool OpenSound() override
     {
-        if (!view.machine) {
-            return false;
-        }
-        const bool opened = view.machine->OpenSound(reinterpret_cast<uintptr_t>(view.m_hWnd)) != 0;
-        view.machine->soundEnabled = opened ? 1 : 0;
-        return opened;
+        return view.OpenSound();
     }
     void CloseSound() override
     {
@@ -75,6 +71,14 @@ public:
         }
     }
     void SetRealSpeed(bool on) override { krovel::app::SetRealSpeed(on); }
+    void SetStereo(int mode) override
+    {
+        const StereoMode placement = StereoFromNumber(mode);
+        WriteStereoSetting(placement);
+        if (view.machine) {
+            view.machine->beeper.stereo = placement;
+        }
+    }
     void RedrawSpeedKeys() override
     {
         if (view.screenWindow && view.screenWindow->keyStrip) {
@@ -244,8 +248,9 @@ void ShowProperties(CAppContainer& view)
         return;
     }
     view.ForcePause();
-    const PropertySettings current =
+    PropertySettings current =
         SettingsFromModel(*model, view.machine ? view.machine->is48K : 0, RealSpeed().Enabled());
+    current.stereo = static_cast<int>(ReadStereoSetting());
 
     CSpectrumPropSheet sheet(&view);
     CPropSpectrum spectrum;
@@ -254,6 +259,8 @@ void ShowProperties(CAppContainer& view)
     spectrum.wider = current.wider;
     spectrum.is48K = current.is48K;
     spectrum.realSpeed = current.realSpeed;
+    spectrum.stereo = current.stereo;
+    spectrum.noSoundDevice = view.soundDeviceMissing || view.Wave().DeviceCount() <= 0;
     CPropCursor cursor;
     cursor.kempston = current.kempston;
     cursor.tab = current.tab;
@@ -283,6 +290,7 @@ void ShowProperties(CAppContainer& view)
         chosen.wider = spectrum.wider;
         chosen.is48K = spectrum.is48K;
         chosen.realSpeed = spectrum.realSpeed;
+        chosen.stereo = spectrum.stereo;
         chosen.kempston = cursor.kempston;
         chosen.tab = cursor.tab;
         chosen.space = cursor.space;

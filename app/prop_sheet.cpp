@@ -146,6 +146,7 @@ bool ApplyPropertySettings(TApplicationwideModel& model, IPropertyTarget& target
     }
 
     target.SetRealSpeed(values.realSpeed != 0);
+    target.SetStereo(values.stereo);
     target.RedrawSpeedKeys();
     return modelChanged;
 }

@@ -35,6 +35,7 @@ struct PropertySettings {
     int wider = 0;
     int sound = 0;
     int realSpeed = 1;
+    int stereo = 0;  // the sound chip's placement: 0 ABC, 1 ACB, 2 mono
     // "Joystick"
     int kempston = 0;
     std::wstring cursor[4];  // up, down, left, right
@@ -61,12 +62,14 @@ public:
     // The ROMs of the model, memory cleared, reset, running.
     virtual void ChangeModel(bool is48K) = 0;
     virtual void SetRealSpeed(bool on) = 0;
+    // Stores the stereo placement (0 ABC, 1 ACB, 2 mono) and gives it to the machine.
+    virtual void SetStereo(int /*mode*/) {}
     // Relabels the key strip, when there is one.
     virtual void RedrawSpeedKeys() = 0;
 };
 
 // Applies the values in the fixed order: sound, stretch, model, joystick, speed keys, real speed,
-// key strip. True when the model changed, so that the caller reopens the last file.
+// stereo, key strip. True when the model changed, so that the caller reopens the last file.
 bool ApplyPropertySettings(TApplicationwideModel& model, IPropertyTarget& target, const PropertySettings& values);
 
 // The first character of text upper-cased, or fallback when the text is empty.

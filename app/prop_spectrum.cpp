@@ -20,6 +20,7 @@ void CPropSpectrum::DoDataExchange(CDataExchange* dx)
     DDX_Check(dx, IDC_WIDER, wider);
     DDX_Check(dx, IDC_SOUND, sound);
     DDX_Check(dx, IDC_REAL_SPEED, realSpeed);
+    DDX_Radio(dx, IDC_STEREO_ABC, stereo);
 }
 
 BOOL CPropSpectrum::OnInitDialog()
@@ -27,6 +28,9 @@ BOOL CPropSpectrum::OnInitDialog()
     CPropertyPage::OnInitDialog();
     const int selected = is48K ? IDC_MODEL_48K : IDC_MODEL_128K;
     CheckRadioButton(IDC_MODEL_48K, IDC_MODEL_128K, selected);
+    if (CWnd* why = GetDlgItem(IDC_NO_SOUND_DEVICE)) {
+        why->ShowWindow(noSoundDevice ? SW_SHOW : SW_HIDE);
+    }
     // A desktop scales the picture to fit whatever the stretch: nothing to disable there.
     CWnd* main = framework::DesktopLayout() ? nullptr : AfxGetMainWnd();
     if (main) {

@@ -14,6 +14,8 @@ public:
     int wider = 0;
     int sound = 0;
     int realSpeed = 1;
+    int stereo = 0;              // radio index: ABC, ACB, mono
+    bool noSoundDevice = false;  // says so beside "Sound"
 
     // The frame's client size below which doubling is offered no more.
     static constexpr int kWiderMinWidth = 512;

@@ -12,7 +12,26 @@ namespace krovel::app {
 namespace {
 constexpr const wchar_t* kSection = L"Options";
 constexpr const wchar_t* kEntry = L"RealSpeed";
+// A sound device that gives nothing back for this long is taken as stuck: a frame runs anyway.
+constexpr DWORD kAudioStallMs = 200;
+IAudioPace* audioPace = nullptr;
+
+// The audio pace in force: only with real speed on and the device playing.
+IAudioPace* ActiveAudioPace(const RealSpeedPacer& pacer)
+{
+    return pacer.Enabled() && audioPace && audioPace->Pacing() ? audioPace : nullptr;
+}
 }  // namespace
+
+void SetAudioPace(IAudioPace* pace)
+{
+    audioPace = pace;
+}
+
+IAudioPace* AudioPace()
+{
+    return audioPace;
+}
 
 void RealSpeedPacer::SetEnabled(bool on)
 {
@@ -99,6 +118,25 @@ bool RealSpeedFrameDue()
     // Waits of a few milliseconds need the fine system timer (once for the program's life).
     static const bool fineTimer = timeBeginPeriod(1) == TIMERR_NOERROR;
     (void)fineTimer;
+    if (IAudioPace* pace = ActiveAudioPace(pacer)) {
+        // The sound card's clock: a frame whenever a buffer has come back.
+        pacer.Restart();
+        if (pace->HasRoom()) {
+            return true;
+        }
+        MSG waiting;
+        if (PeekMessageW(&waiting, nullptr, 0, 0, PM_NOREMOVE)) {
+            return false;
+        }
+        const DWORD woke = MsgWaitForMultipleObjectsEx(0, nullptr, kAudioStallMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (woke == WAIT_OBJECT_0) {
+            if (!PeekMessageW(&waiting, nullptr, 0, 0, PM_NOREMOVE)) {
+                PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
+            }
+            return false;
+        }
+        return true;
+    }
     for (;;) {
         const int64_t now = NowUs();
         if (pacer.TakeFrame(now)) {
@@ -122,7 +160,12 @@ bool RealSpeedFrameDue()
 
 bool RealSpeedFrameDueNow()
 {
-    return RealSpeed().TakeFrame(NowUs());
+    RealSpeedPacer& pacer = RealSpeed();
+    if (IAudioPace* pace = ActiveAudioPace(pacer)) {
+        pacer.Restart();
+        return pace->HasRoom();
+    }
+    return pacer.TakeFrame(NowUs());
 }
 
 }  // namespace krovel::app

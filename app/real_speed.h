@@ -38,6 +38,20 @@ void WriteRealSpeedSetting(bool on);
 // Switches pacing on or off and stores the setting.
 void SetRealSpeed(bool on);
 
+// The sound device's pace: while sound plays with real speed on, a frame is due when the device
+// has room for its sound (its done notices wake the wait), so that the frames follow the sound
+// card's clock and neither drift nor run dry. The view sets it; null: the timer paces.
+class IAudioPace {
+public:
+    virtual ~IAudioPace() = default;
+    // Whether the sound device paces the frames now (sound open and playing).
+    virtual bool Pacing() = 0;
+    // Whether the device has room for another frame's sound.
+    virtual bool HasRoom() = 0;
+};
+void SetAudioPace(IAudioPace* pace);
+IAudioPace* AudioPace();
+
 // Monotonic wall time in microseconds.
 int64_t NowUs();
 

@@ -102,6 +102,8 @@ bool WaveOutDevice::Write(WaveHeader& header)
     if (!device || !wh) {
         return false;
     }
+    // The last buffer of a recording may be shorter than the prepared one.
+    wh->dwBufferLength = header.length;
     if (waveOutWrite(device, wh, sizeof *wh) != MMSYSERR_NOERROR) {
         return false;
     }

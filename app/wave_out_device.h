@@ -1,4 +1,4 @@
-// The beeper's wave-output device on Win32: the wave mapper through waveOut*, with the device's
+// The sound's wave-output device on Win32: the wave mapper through waveOut*, with the device's
 // done notices posted to a window as MM_WOM_DONE (the view hands them to the machine's BufferDone).
 #pragma once
 
@@ -25,8 +25,12 @@ public:
     bool Write(WaveHeader& header) override;
     bool Reset() override;
     bool Close() override;
+    bool RealTime() const override { return true; }
 
     bool IsOpen() const { return device != nullptr; }
+    // Whether a done notice (its first parameter) comes from the device as it is open now, not
+    // from one closed before.
+    bool IsDoneNoticeOf(WPARAM noticeDevice) const { return device && reinterpret_cast<HWAVEOUT>(noticeDevice) == device; }
     // Buffers handed to the device since it was made.
     int BuffersWritten() const { return written; }
 

@@ -12,6 +12,7 @@ packages=(
   libspectrum-dev pasmo                                       # tape tests: reference tape library, Z80 assembler
   mingw-w64 wine64 xvfb xauth imagemagick xdotool             # the Windows build and its test bench
   fonts-wine                                                  # Marlett for the caption buttons
+  pulseaudio libasound2-plugins                               # a sound card that plays in real time (null sink)
 )
 
 missing=()

@@ -96,8 +96,8 @@ bool ReadPng(const std::string& path, std::vector<uint8_t>& rgb, int& width, int
 bool WriteWav(const std::string& path, const std::vector<uint8_t>& samples, int sampleRate, std::string& error) {
     SF_INFO info{};
     info.samplerate = sampleRate;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
     SF_VIRTUAL_IO io{SinkLength, SinkSeek, SinkRead, SinkWrite, SinkTell};
     MemorySink sink;
     SNDFILE* file = sf_open_virtual(&io, SFM_WRITE, &info, &sink);
@@ -105,7 +105,7 @@ bool WriteWav(const std::string& path, const std::vector<uint8_t>& samples, int 
         error = "cannot write " + path + ": " + sf_strerror(nullptr);
         return false;
     }
-    // The raw bytes are the unsigned samples the wave device plays; written as they are.
+    // The raw bytes are the little-endian stereo samples the wave device plays; written as they are.
     const sf_count_t written = sf_write_raw(file, samples.data(), static_cast<sf_count_t>(samples.size()));
     const bool ok = written == static_cast<sf_count_t>(samples.size());
     if (sf_close(file) != 0 || !ok) {

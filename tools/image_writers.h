@@ -11,7 +11,7 @@ namespace krovel::tools {
 // rgb: width x height RGB triplets, top row first. False (with error) on failure.
 bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height, std::string& error);
 
-// samples: unsigned 8-bit mono at sampleRate, as the wave device receives them.
+// samples: the bytes of 16-bit stereo samples at sampleRate, as the wave device receives them.
 bool WriteWav(const std::string& path, const std::vector<uint8_t>& samples, int sampleRate, std::string& error);
 
 // Reads a PNG back as RGB triplets (for the runner's tests). False when it cannot be read.

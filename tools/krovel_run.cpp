@@ -25,7 +25,7 @@ using namespace krovel::tools;
 
 namespace {
 
-constexpr int kSampleRate = 8000;
+constexpr int kSampleRate = kSoundRate;
 constexpr double kRealFramesPerSecond = 50.0;
 
 std::string ProgramFolder() {
@@ -106,7 +106,7 @@ int Run(int argc, char** argv) {
     app.add_option("-t,--type", typed, "FRAME:TEXT - type TEXT from FRAME on (\\n is ENTER)");
     app.add_option("-p,--press", pressed, "FRAME:KEY[:HOLD] - press KEY (A, 5, ENTER, SPACE, SHIFT+2, CTRL+P, ...)");
     app.add_option("-o,--screenshot", screenshot, "PNG file for the screen at the end")->capture_default_str();
-    app.add_option("-w,--wav", wav, "WAV file for the beeper output (8000 Hz, 8-bit mono)");
+    app.add_option("-w,--wav", wav, "WAV file of the sound (44100 Hz, 16-bit stereo), every frame");
     app.add_option("-s,--sna", sna, "SNA snapshot of the machine at the end");
     CLI11_PARSE(app, argc, argv);
     if (!listTape.empty()) return ListTape(listTape);
@@ -202,10 +202,12 @@ int Run(int argc, char** argv) {
     if (!WritePng(screenshot, machine.ScreenRgb(), 256, 192, error)) return Fail(error);
     std::printf("screenshot: %s\n", screenshot.c_str());
     if (!wav.empty()) {
-        if (machine.beeper.Position() != 0) machine.FlushFrame();
+        // The last frame has run but its end comes with the next one: its sound is taken now.
+        if (machine.cycleCounter >= 0) machine.FlushFrame();
+        machine.beeper.FlushPartial();
         while (wave.TakeDone()) machine.BufferDone();
         if (!WriteWav(wav, wave.written, kSampleRate, error)) return Fail(error);
-        std::printf("sound: %s (%zu samples)\n", wav.c_str(), wave.written.size());
+        std::printf("sound: %s (%zu samples)\n", wav.c_str(), wave.written.size() / kSoundBytesPerFrame);
     }
     if (!sna.empty()) {
         if (!machine.WriteSna(WidePath(sna))) return Fail("Could not create snapshot: " + sna);

@@ -1,109 +1,181 @@
-// The beeper's frame buffer and its queue-and-return cycle on the wave device.
+// The machine's sound: sources, mix and queue.
 #include "core/machine/beeper_sound.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace krovel {
 
-namespace {
-// PCM, mono, 8000 samples a second, 8 bits: 160 samples per 20 ms frame.
-constexpr WaveFormat kFormat{1, 1, 8000, 8000, 1, 8};
-}  // namespace
-
-BeeperSound::BeeperSound() : position(0), level(0), header{}, opened(0), free(0), device(nullptr) {
-    std::memset(samples, 0, sizeof samples);
+BeeperSound::BeeperSound() {
+    ay.SetFullScale(kAyChannelLevel);
+    filter.Reset(cpuHz);
+    EnsureCapacity(frameLength, cpuHz);
 }
 
 BeeperSound::~BeeperSound() { CloseSound(); }
 
+void BeeperSound::EnsureCapacity(int32_t length, int32_t hz) {
+    // The samples one frame can complete, with one to spare for the sample it carries in.
+    const size_t need = size_t(int64_t(length) * kSoundRate / hz + 2);
+    filter.Reserve(int(need));
+    if (beep.size() < need) {
+        beep.resize(need);
+        chA.resize(need);
+        chB.resize(need);
+        chC.resize(need);
+        stereoOut.resize(need * kSoundChannels);
+    }
+}
+
 int BeeperSound::OpenSound(IWaveDevice* wave, uintptr_t window) {
-    if (opened) {
+    if (ring.IsOpen()) {
         return 1;
     }
-    level = 0;
-    std::memset(samples, 0, sizeof samples);
-    opened = 0;
-    free = 1;
-    position = 0;
-    uint32_t formats = 0;
-    if (wave == nullptr || wave->DeviceCount() <= 0 || !wave->MapperFormats(formats) ||
-        (formats & kWaveFormat1M08) == 0) {
-        return 0;
-    }
-    if (!wave->Open(kFormat, window)) {
-        return 0;
-    }
-    device = wave;
-    header = WaveHeader{};
-    header.data = samples;
-    header.length = kSamplesPerFrame;
-    if (device->Prepare(header)) {
-        opened = 1;
-    }
-    return opened;
+    // A fresh stream: the frame's sound starts from here.
+    filter.Reset(cpuHz);
+    ayFirstU = 0;
+    ayDone = 0;
+    SetLevel(0);
+    return ring.Open(wave, window) ? 1 : 0;
 }
 
-void BeeperSound::CloseSound() {
-    if (!opened) {
+void BeeperSound::CloseSound() { ring.Close(); }
+
+int64_t BeeperSound::Scaled(int tstate) const {
+    // An edge outside the frame (a snapshot's, say) is taken at its start or its end.
+    const int64_t t = std::clamp<int64_t>(tstate, 0, frameLength);
+    return t * kSoundRate;
+}
+
+void BeeperSound::SetLevel(int tstate) {
+    const int32_t level = (ear ? kEarLevel : 0) + (mic ? kMicLevel : 0) + (tape ? kTapeLevel : 0);
+    filter.SetLevel(Scaled(tstate), level);
+}
+
+void BeeperSound::BeeperEdge(int tstate, int level) {
+    if (level == ear) {
         return;
     }
-    device->Unprepare(header);
-    if (!device->Close()) {
-        device->Reset();
-    }
-    opened = 0;
-    free = 0;
+    ear = level;
+    SetLevel(tstate);
 }
 
-void BeeperSound::Fill(int from, int to) {
-    if (to > kSamplesPerFrame) {
-        to = kSamplesPerFrame;
-    }
-    if (from < to) {
-        std::memset(samples + from, kHigh, size_t(to - from));
-    }
-}
-
-void BeeperSound::BeeperEdge(int tstate, int newLevel) {
-    if (!free || newLevel == level) {
+void BeeperSound::MicEdge(int tstate, int newMic) {
+    if (newMic == mic) {
         return;
     }
-    level = newLevel;
-    // A T-state outside the frame (a snapshot's, say) is taken as its start or its end.
-    int s = tstate / kTStatesPerSample;
-    if (s < 0) {
-        s = 0;
-    } else if (s > kSamplesPerFrame) {
-        s = kSamplesPerFrame;
+    mic = newMic;
+    SetLevel(tstate);
+}
+
+void BeeperSound::TapeEdge(int tstate, bool high) {
+    if (high == tape) {
+        return;
     }
-    if (newLevel == 0) {
-        Fill(position, s);
+    tape = high;
+    SetLevel(tstate);
+}
+
+void BeeperSound::PlayTone(int tstate, int32_t periodTStates, int32_t cycles) {
+    // The routine starts with the speaker low and the MIC bit set, raises the speaker half a
+    // period later and leaves it low after the last period.
+    ear = 0;
+    mic = 8;
+    SetLevel(tstate);
+    const int64_t halfU = int64_t(periodTStates) * kSoundRate / 2;
+    filter.ScheduleTone(Scaled(tstate) + halfU, halfU, 2 * int64_t(cycles), kEarLevel);
+}
+
+void BeeperSound::RenderAyTo(int sample) {
+    if (sample <= ayDone) {
+        return;
+    }
+    const int n = sample - ayDone;
+    if (!ayPresent || ay.Silent()) {
+        if (ayHeard) {
+            std::fill_n(chA.data() + ayDone, n, 0);
+            std::fill_n(chB.data() + ayDone, n, 0);
+            std::fill_n(chC.data() + ayDone, n, 0);
+        }
+        ay.Skip(n);
     } else {
-        position = s;
-    }
-}
-
-void BeeperSound::FlushFrame() {
-    if (level) {
-        if (position == 0) {
-            return;  // a high stretch from sample 0 with no edge: kept for the next frame
+        if (!ayHeard) {
+            // The chip's first sound in this frame: the samples before it are silent.
+            std::fill_n(chA.data(), ayDone, 0);
+            std::fill_n(chB.data(), ayDone, 0);
+            std::fill_n(chC.data(), ayDone, 0);
+            ayHeard = true;
         }
-        Fill(position, kSamplesPerFrame);
+        ay.Render(chA.data() + ayDone, chB.data() + ayDone, chC.data() + ayDone, n);
     }
-    if (free) {
-        free = 0;
-        if (opened) {
-            device->Write(header);
+    ayDone = sample;
+}
+
+void BeeperSound::AyWrite(int tstate, uint8_t value) {
+    if (ring.IsOpen() && !muted) {
+        // The chip plays the old value up to the sample the write falls in.
+        const int64_t s = (Scaled(tstate) - ayFirstU) / cpuHz;
+        RenderAyTo(int(std::clamp<int64_t>(s, 0, int64_t(beep.size()) - 1)));
+    }
+    ay.Write(value);
+}
+
+void BeeperSound::Mix(int n) {
+    // One channel in full on its side, the centre one in half on both (mono: all three in half);
+    // the chip renders at the mix's scale already.
+    const int32_t* b = beep.data();
+    const int32_t* a = chA.data();
+    const int32_t* m = chB.data();
+    const int32_t* c = chC.data();
+    if (stereo == StereoMode::ACB) {
+        std::swap(m, c);  // B goes right, C to the centre
+    }
+    int16_t* out = stereoOut.data();
+    if (!ayHeard) {
+        for (int i = 0; i < n; ++i) {
+            out[2 * i] = out[2 * i + 1] = int16_t(b[i]);
+        }
+    } else if (stereo == StereoMode::Mono) {
+        for (int i = 0; i < n; ++i) {
+            out[2 * i] = out[2 * i + 1] = int16_t(b[i] + ((a[i] + m[i] + c[i]) >> 1));
+        }
+    } else {
+        for (int i = 0; i < n; ++i) {
+            const int32_t centre = m[i] >> 1;
+            out[2 * i] = int16_t(b[i] + a[i] + centre);
+            out[2 * i + 1] = int16_t(b[i] + c[i] + centre);
         }
     }
 }
 
-void BeeperSound::BufferDone() {
-    std::memset(samples, 0, sizeof samples);
-    position = 0;
-    free = 1;
+void BeeperSound::FlushFrame(int32_t length, int32_t hz) {
+    const int64_t endU = int64_t(frameLength) * kSoundRate;
+    if (!ring.IsOpen() || muted) {
+        const int n = filter.EndFrame(endU, nullptr);
+        ayFirstU += int64_t(n) * cpuHz - endU;
+        ring.Idle();
+    } else {
+        const int n = filter.EndFrame(endU, beep.data());
+        RenderAyTo(n);
+        Mix(n);
+        ring.Push(stereoOut.data(), n);
+        ayFirstU += int64_t(n) * cpuHz - endU;
+    }
+    ayDone = 0;
+    ayHeard = false;
+    // The next frame's length and clock (they change with the model and the timing option).
+    if (length > 0 && hz > 0 && (length != frameLength || hz != cpuHz)) {
+        if (hz != cpuHz) {
+            const int32_t level = filter.Level();
+            filter.Reset(hz);
+            filter.SetLevel(0, level);
+            ayFirstU = 0;
+        }
+        frameLength = length;
+        cpuHz = hz;
+        EnsureCapacity(frameLength, cpuHz);
+    }
 }
 
-void BeeperSound::PlayTone(int /*frequencyHz*/, int /*durationMs*/) {}
+void BeeperSound::BufferDone() { ring.BufferDone(); }
 
 }  // namespace krovel

@@ -1,19 +1,23 @@
-// The beeper: turns the level changes of port 0xFE bit 4 into one 160-sample buffer per emulated
-// frame (8000 samples a second, one sample per 438 T-states) and queues it on the wave device.
-// There is a single buffer; while it is queued, level changes are not recorded.
+// The machine's sound: the beeper (port 0xFE bits 4 and 3, and the tape signal while a tape plays)
+// through its box filter, the 128K's AY-3-8912, their mix into the 44100 Hz 16-bit stereo stream,
+// and the ring of buffers on the wave device. Every emulated frame's sound is queued at its end;
+// while the machine runs faster than real time the sound is muted instead.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "core/machine/ay_chip.h"
+#include "core/machine/beeper_filter.h"
+#include "core/machine/sound_format.h"
 #include "core/machine/wave_device.h"
+#include "core/machine/wave_ring.h"
 
 namespace krovel {
 
 class BeeperSound {
 public:
-    static constexpr int kSamplesPerFrame = 160;
-    static constexpr int kTStatesPerSample = 438;
-    static constexpr uint8_t kHigh = 255;
+    static constexpr int32_t kDefaultCpuHz = 3500000;
 
     BeeperSound();
     ~BeeperSound();  // closes the device
@@ -23,31 +27,61 @@ public:
     // Opens device (may be null: no sound) with done notices to window; 1 when open, else 0.
     int OpenSound(IWaveDevice* device, uintptr_t window);
     void CloseSound();
-    // A level change (0 or 16) at T-state tstate of the current frame.
-    void BeeperEdge(int tstate, int level);
-    // Ends the frame's buffer and queues it.
-    void FlushFrame();
-    // The device has finished playing the buffer.
-    void BufferDone();
-    // The ROM's tone routine: nothing is played for it.
-    void PlayTone(int frequencyHz, int durationMs);
+    bool IsOpen() const { return ring.IsOpen(); }
 
-    const uint8_t* Samples() const { return samples; }
-    int Position() const { return position; }
-    int Level() const { return level; }
-    bool IsOpen() const { return opened != 0; }
-    bool IsFree() const { return free != 0; }
+    // A change of the speaker bit (0 or 16) at T-state tstate of the current frame.
+    void BeeperEdge(int tstate, int level);
+    // A change of the MIC bit (0 or 8).
+    void MicEdge(int tstate, int mic);
+    // The tape signal's level while a tape plays (heard through the speaker, as on the hardware).
+    void TapeEdge(int tstate, bool high);
+    // The ROM's tone routine, done at once by the trap at tstate: cycles periods of periodTStates
+    // are played from there on, for as long as the routine would have taken.
+    void PlayTone(int tstate, int32_t periodTStates, int32_t cycles);
+    // A write to the sound chip's data port at tstate (the chip's state is kept with sound off too).
+    void AyWrite(int tstate, uint8_t value);
+
+    // Ends the frame of frameLength T-states at a processor clock of cpuHz: renders, mixes and
+    // queues its samples (or, muted, drops them).
+    void FlushFrame(int32_t frameLength = 70000, int32_t cpuHz = kDefaultCpuHz);
+    // The device has finished playing a buffer.
+    void BufferDone();
+
+    // Muted while the machine runs faster than real time.
+    void SetMuted(bool on) { muted = on; }
+    bool Muted() const { return muted; }
+    // Whether a frame's sound fits into the device's queue now: the pace of real time.
+    bool HasRoom() const { return ring.HasRoom(); }
+    const WaveRing& Ring() const { return ring; }
+    // Queues the samples gathered for a part-filled buffer (the end of a recording).
+    void FlushPartial() { ring.FlushPartial(); }
+
+    int Level() const { return ear; }
+    int Mic() const { return mic; }
+
+    Ay38912 ay;
+    bool ayPresent = false;  // the 128K model
+    StereoMode stereo = StereoMode::ABC;
 
 private:
-    void Fill(int from, int to);  // samples [from, to) = high
+    int64_t Scaled(int tstate) const;
+    void SetLevel(int tstate);
+    void RenderAyTo(int sample);
+    void Mix(int n);
+    void EnsureCapacity(int32_t frameLength, int32_t cpuHz);
 
-    uint8_t samples[kSamplesPerFrame];
-    int32_t position;  // sample at which the level last went high
-    int32_t level;     // 0 or 16
-    WaveHeader header;
-    int32_t opened;
-    int32_t free;
-    IWaveDevice* device;
+    BeeperFilter filter;
+    WaveRing ring;
+    int32_t ear = 0, mic = 0;
+    bool tape = false;
+    bool muted = false;
+    int32_t frameLength = 70000;
+    int32_t cpuHz = kDefaultCpuHz;
+    int64_t ayFirstU = 0;  // scaled start of the frame's first sample (at or before the frame start)
+    int ayDone = 0;      // samples of the frame the chip has rendered
+    bool ayHeard = false;  // the chip has rendered sound in this frame (else its buffers are stale)
+    std::vector<int32_t> beep, chA, chB, chC;
+    std::vector<int16_t> stereoOut;
 };
 
 }  // namespace krovel

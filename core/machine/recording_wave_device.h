@@ -20,6 +20,7 @@ public:
     bool Write(WaveHeader& header) override;
     bool Reset() override;
     bool Close() override;
+    bool RealTime() const override { return realTime; }
 
     // True once for every buffer written and not yet reported; the caller then calls the machine's
     // BufferDone, as the platform's done notice would.
@@ -27,7 +28,8 @@ public:
 
     // What the device pretends to be.
     int deviceCount = 1;
-    uint32_t formats = kWaveFormat1M08;
+    uint32_t formats = kWaveFormat1M08 | kWaveFormat4S16;
+    bool realTime = false;  // set by tests of the pacing rules of a sound card
     bool capsFail = false, openFail = false, prepareFail = false, closeFail = false;
 
     // What happened to it.

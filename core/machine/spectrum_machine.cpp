@@ -39,6 +39,9 @@ void CSpectrumMachine::Reset() {
     MarkAllRowsDirty();
     framesPerRefresh = 6;
     frameCount = 0;
+    // The sound chip exists on the 128K only; a reset silences it.
+    beeper.ay.Reset();
+    beeper.ayPresent = is48K == 0;
     if (soundEnabled) {
         BeeperEdge(0, 16);  // the speaker level is high from the start of the frame
     }
@@ -101,8 +104,12 @@ uint8_t CSpectrumMachine::ReadPort(uint16_t port) {
     if ((port & 0x20) == 0) {
         return uint8_t(owner.KempstonBits() & 0x1F);
     }
-    // xxxxxxxx xxxxxxx1: nothing there
     if (port & 0x01) {
+        // 11xxxxxx xxxxxx01: the 128K's sound chip reads back its selected register
+        if (is48K == 0 && (port & 0xC002) == 0xC000) {
+            return beeper.ay.Read();
+        }
+        // xxxxxxxx xxxxxxx1: nothing else there
         return 0xFF;
     }
     // xxxxxxxx xxxxxxx0: ULA keyboard, every half-row whose address line 8 + k is low, and EAR
@@ -146,8 +153,10 @@ int CSpectrumMachine::EndOfFrame() {
     }
     // Wraps instead of overflowing after 2^31 frames (a day at full host speed).
     frameCount = int32_t(uint32_t(frameCount) + 1u);
-    if (soundEnabled && beeper.Position() != 0) {
-        beeper.FlushFrame();
+    beeper.ayPresent = is48K == 0;
+    if (soundEnabled) {
+        beeper.SetMuted(SoundMuted());
+        FlushFrame();
     }
     if (frameCount % kFlashFrames == 0) {
         FlashTick();
@@ -158,18 +167,55 @@ int CSpectrumMachine::EndOfFrame() {
     return AcceptInterrupt();
 }
 
-void CSpectrumMachine::PlayTone(int frequencyHz, int durationMs) {
-    beeper.PlayTone(frequencyHz, durationMs);
+void CSpectrumMachine::PlayTone(int /*frequencyHz*/, int /*durationMs*/) {
+    // Called by the tone trap with the routine's arguments still in HL (period) and DE (cycles
+    // less one) and the counter at the trap: the tone it skips is played for its whole length,
+    // with the period the trap charges for each cycle.
+    if (!soundEnabled) {
+        return;
+    }
+    const uint32_t h = HL.b.hi, l = HL.b.lo;
+    const int32_t period = int32_t(8 * (l & 3) + 32 * (l >> 2) + 2048 * h + 212);
+    beeper.PlayTone(frameLength + cycleCounter, period, int32_t(DE.w & 0xFFFF) + 1);
+}
+
+void CSpectrumMachine::TapeSoundEdge(int32_t tstate, bool high) {
+    if (soundEnabled) {
+        beeper.TapeEdge(tstate, high);
+    }
+}
+
+bool CSpectrumMachine::SoundMuted() const {
+    // Accelerated tape loading mutes the sound too, once the tape player reports it.
+    return !realTimePacing;
+}
+
+int32_t CSpectrumMachine::CpuClockHz() const {
+    // The 128K's real frame of 70908 T-states comes with its faster clock.
+    return is48K == 0 && frameLength == 70908 ? 3546900 : BeeperSound::kDefaultCpuHz;
 }
 
 void CSpectrumMachine::BeeperEdge(int tstate, int level) {
     beeper.BeeperEdge(tstate, level);
 }
 
-void CSpectrumMachine::WritePort(uint16_t port, uint8_t value, int32_t) {
-    // xxxxxxxx xxxxxxx0: the ULA (border colour in bits 0-2; the beeper is handled before this)
+void CSpectrumMachine::WritePort(uint16_t port, uint8_t value, int32_t tstate) {
+    // xxxxxxxx xxxxxxx0: the ULA (border colour in bits 0-2, MIC in bit 3; the speaker bit is
+    // handled before this)
     if ((port & 0x01) == 0) {
         borderColour = value & 0x07;
+        if (soundEnabled) {
+            beeper.MicEdge(tstate, value & 0x08);
+        }
+    }
+    // The 128K's sound chip, decoded on A15, A14 and A1: 11xxxxxx xxxxxx0x selects a register,
+    // 10xxxxxx xxxxxx0x writes it.
+    if (is48K == 0 && (port & 0x8002) == 0x8000) {
+        if (port & 0x4000) {
+            beeper.ay.Select(value);
+        } else {
+            beeper.AyWrite(tstate, value);
+        }
     }
 }
 

@@ -75,8 +75,18 @@ public:
     // --- sound ---
     int OpenSound(uintptr_t window);  // through the owner's wave device
     void CloseSound();
-    void FlushFrame() { beeper.FlushFrame(); }
+    void FlushFrame() { beeper.FlushFrame(frameLength, CpuClockHz()); }
     void BufferDone() { beeper.BufferDone(); }
+    // The tape signal as the speaker plays it while a tape runs (the tape player calls this with
+    // the frame T-state of each of its edges).
+    void TapeSoundEdge(int32_t tstate, bool high);
+    // Whether the sound is muted because the machine runs faster than real time: real-time
+    // pacing is off, or a tape is loading at accelerated speed.
+    bool SoundMuted() const;
+    // The processor clock the frame's T-states are counted in.
+    int32_t CpuClockHz() const;
+    // "Real speed": the application runs the frames at the pace of real time (or not).
+    bool realTimePacing = true;
 
     // --- tape ---
     // The deck (created on first use if the first ROM load has not made it yet).

@@ -24,8 +24,9 @@ struct WaveHeader {
     void* platform = nullptr;
 };
 
-// Format bit of the device capabilities: 11.025 kHz, mono, 8-bit.
+// Format bits of the device capabilities: 11.025 kHz mono 8-bit; 44.1 kHz stereo 16-bit.
 constexpr uint32_t kWaveFormat1M08 = 0x00000001;
+constexpr uint32_t kWaveFormat4S16 = 0x00000800;
 
 class IWaveDevice {
 public:
@@ -43,6 +44,9 @@ public:
     virtual bool Write(WaveHeader& header) = 0;
     virtual bool Reset() = 0;
     virtual bool Close() = 0;
+    // Whether the device plays at the pace of real time (a sound card), rather than taking what
+    // it is given at once (a recording).
+    virtual bool RealTime() const { return false; }
 };
 
 }  // namespace krovel

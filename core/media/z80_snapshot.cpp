@@ -154,6 +154,12 @@ bool CSpectrumMachine::LoadZ80(IFile& file, int64_t size) {
     if (banksFilled != banksNeeded) return invalid();
     // The program resumes with the banks, screen and ROM it had paged.
     if (pages128K) SetPaging(lastPortWrite);
+    // The sound chip (128K model only): its 16 registers and the one last selected.
+    if (!is48K) {
+        constexpr int kAySelected = 6, kAyRegisters = 7;
+        for (int r = 0; r < Ay38912::kRegisters; ++r) beeper.ay.WriteRegister(r, extension[kAyRegisters + r]);
+        beeper.ay.Select(extension[kAySelected]);
+    }
     return true;
 }
 

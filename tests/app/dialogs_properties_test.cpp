@@ -17,6 +17,7 @@
 #include "app/frame_commands.h"
 #include "app/prop_sheet.h"
 #include "app/real_speed.h"
+#include "app/sound_options.h"
 #include "app/this_application_ui.h"
 #include "core/machine/spectrum_machine.h"
 #include "tests/app/app_test_support.h"
@@ -328,4 +329,46 @@ TEST_F(properties_sheet, joystick_page_switches_its_controls_and_defaults_clear_
     EXPECT_EQ(model.AllowKempstonArrowKeys, 0);
     EXPECT_EQ(model.CursorMap[0], 0);
     EXPECT_EQ(model.CursorMap[3], 'P');
+}
+
+TEST_F(properties_sheet, stereo_choice_is_stored_beside_real_speed_and_reaches_the_machine)
+{
+    ASSERT_EQ(krovel::app::ReadStereoSetting(), krovel::StereoMode::ABC);  // the default
+    int shownBefore = -1;
+    DialogScript script;
+    script.Then(L"Properties", [&](HWND sheet) {
+        HWND page = PageOf(sheet);
+        shownBefore = IsDlgButtonChecked(page, 1062) == BST_CHECKED ? 0 : -1;
+        Click(page, 1064);  // "Mono"
+        SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    });
+    krovel::app::ShowProperties(*view);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(shownBefore, 0);  // "ABC" was the choice shown
+    EXPECT_EQ(krovel::app::ReadStereoSetting(), krovel::StereoMode::Mono);
+    EXPECT_EQ(machine->beeper.stereo, krovel::StereoMode::Mono);
+    EXPECT_EQ(AfxGetApp()->GetProfileInt(L"Options", L"Stereo", -1), 2u);
+    // Junk in the registry reads as ABC.
+    AfxGetApp()->WriteProfileInt(L"Options", L"Stereo", 7);
+    EXPECT_EQ(krovel::app::ReadStereoSetting(), krovel::StereoMode::ABC);
+}
+
+TEST_F(properties_sheet, says_no_sound_device_when_the_device_did_not_open)
+{
+    bool shown[2] = {true, false};
+    for (int missing = 0; missing < 2; ++missing) {
+        view->soundDeviceMissing = missing != 0;
+        DialogScript script;
+        script.Then(L"Properties", [&](HWND sheet) {
+            HWND why = GetDlgItem(PageOf(sheet), 1061);
+            wchar_t text[32] = {};
+            GetWindowTextW(why, text, 32);
+            shown[missing] = IsWindowVisible(why) && std::wstring(text) == L"No sound device";
+            SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+        });
+        krovel::app::ShowProperties(*view);
+        EXPECT_TRUE(script.Finished());
+    }
+    EXPECT_FALSE(shown[0]);  // the bench's device is there
+    EXPECT_TRUE(shown[1]);
 }

@@ -222,10 +222,10 @@ TEST(emulator_view, beeper_buffers_cycle_through_the_wave_device)
     ASSERT_TRUE(view->Wave().IsOpen()) << "no wave device: is the ALSA null device configured?";
     EXPECT_EQ(view->machine->soundEnabled, 1);
     emulator.RunFrames(1000000, 1500);  // 1.5 s of wall time: the device plays in its own time
-    // Each frame's buffer is queued only while the last one is back: written and returned alike.
+    // The ring's buffers go to the device and come back: never more queued than the ring holds.
     EXPECT_GT(view->Wave().BuffersWritten(), 20);
     EXPECT_GT(view->waveDoneNotices, 20);
-    EXPECT_LE(view->Wave().BuffersWritten() - view->waveDoneNotices, 1);
+    EXPECT_LE(view->Wave().BuffersWritten() - view->waveDoneNotices, krovel::WaveRing::kBuffers);
 }
 
 // A remembered last file that is gone is reported once and forgotten: the next start is quiet.

@@ -1,6 +1,7 @@
 // The work at each frame boundary: frame count, sound hand-over, flash phase, the render cadence
 // of framesPerRefresh, and interrupt acceptance; and what Reset puts back.
 #include "tests/machine/machine_fixture.h"
+#include "tests/support/sound_analysis.h"
 
 namespace krovel::test {
 namespace {
@@ -77,28 +78,32 @@ TEST_F(FrameTest, paused_frames_neither_render_nor_take_the_interrupt) {
     EXPECT_EQ(machine->ReadWord(0x7FFE), 0x1234);
 }
 
-TEST_F(FrameTest, frame_end_queues_the_beeper_buffer_when_a_high_stretch_started) {
+TEST_F(FrameTest, every_frame_end_queues_the_frames_sound) {
     EnableSound();
-    machine->EndOfFrame();  // silent frame: not queued
-    EXPECT_EQ(wave.writes, 0);
+    machine->BeeperEdge(0, 0);
+    machine->EndOfFrame();  // a silent frame is queued too: the stream is a record of time
+    ASSERT_EQ(wave.written.size(), 882u * 4);
+    // 4380 and 8760 T-states are samples 55.2 and 110.4 of the next frame.
     machine->BeeperEdge(4380, 16);
     machine->BeeperEdge(8760, 0);
     machine->EndOfFrame();
-    ASSERT_EQ(wave.writes, 1);
-    ASSERT_EQ(wave.written.size(), 160u);
-    EXPECT_EQ(wave.written[9], 0);
-    EXPECT_EQ(wave.written[10], 255);
-    EXPECT_EQ(wave.written[19], 255);
-    EXPECT_EQ(wave.written[20], 0);
+    const std::vector<double> left = Channel(wave.written, 0);
+    ASSERT_EQ(left.size(), 2u * 882);
+    EXPECT_EQ(left[882 + 54], 0);
+    EXPECT_EQ(left[882 + 56], kEarLevel);
+    EXPECT_EQ(left[882 + 109], kEarLevel);
+    EXPECT_EQ(left[882 + 111], 0);
 }
 
 TEST_F(FrameTest, reset_with_sound_starts_with_the_level_high) {
     EnableSound();
     machine->Reset();
     EXPECT_EQ(machine->beeper.Level(), 16);
-    EXPECT_EQ(machine->beeper.Position(), 0);
     machine->EndOfFrame();
-    EXPECT_EQ(wave.writes, 0);
+    const std::vector<double> left = Channel(wave.written, 0);
+    ASSERT_EQ(left.size(), 882u);
+    EXPECT_EQ(left.front(), kEarLevel);
+    EXPECT_EQ(left.back(), kEarLevel);
 }
 
 TEST_F(FrameTest, destroying_the_machine_closes_the_wave_device) {

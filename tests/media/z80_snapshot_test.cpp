@@ -276,3 +276,46 @@ TEST(z80_snapshot, mode3_of_version3_is_a_48k_snapshot) {
 
 }  // namespace
 }  // namespace krovel::test
+
+namespace krovel::test {
+namespace {
+
+TEST(z80_snapshot, sound_chip_registers_are_restored_on_the_128k_only) {
+    // Header offsets 38 (the selected register) and 39 to 54 (the registers) sit at 6 and 7 on
+    // in the extension, in both version 2 and version 3 files.
+    for (uint16_t n : {uint16_t(23), uint16_t(54)}) {
+        for (int is48K : {0, 1}) {
+            SCOPED_TRACE(std::to_string(n) + (is48K ? " on the 48K" : " on the 128K"));
+            MediaMachine m;
+            m.machine.is48K = is48K;
+            m.machine.Reset();
+            // A 128K snapshot on the 128K, a 48K one on the 48K: both load without a message.
+            Bytes file = Z80Extended(n, is48K ? 0 : n == 23 ? 3 : 4);
+            const size_t ext = 32;
+            file[ext + 6] = 13;
+            for (int r = 0; r < 16; ++r) file[ext + 7 + r] = uint8_t(0xF0 + r);
+            if (is48K) {
+                for (uint8_t page : {8, 4, 5}) Append(file, Z80Block(page, FilledPage(0)));
+            } else {
+                for (uint8_t page = 3; page <= 10; ++page) Append(file, Z80Block(page, FilledPage(0)));
+            }
+            ASSERT_TRUE(LoadZ80(m, file));
+            EXPECT_TRUE(m.owner.messages.empty());
+            const Ay38912& ay = m.machine.beeper.ay;
+            if (is48K) {
+                EXPECT_EQ(ay.Register(0), 0);
+                EXPECT_EQ(ay.Register(8), 0);
+                continue;
+            }
+            EXPECT_EQ(ay.Selected(), 13);
+            EXPECT_EQ(ay.Register(0), 0xF0);
+            EXPECT_EQ(ay.Register(1), 0x01);  // coarse tone period: 4 bits
+            EXPECT_EQ(ay.Register(8), 0x18);  // volume: 5 bits
+            EXPECT_EQ(ay.Register(15), 0xFF);
+            EXPECT_EQ(m.machine.ReadPort(0xFFFD), 0x0D);  // the shape register, read back
+        }
+    }
+}
+
+}  // namespace
+}  // namespace krovel::test

@@ -124,8 +124,15 @@ TEST(krovel_run, tape_program_output_is_on_the_screenshot) {
     const Bytes sound = ReadFile(wav);
     ASSERT_GE(sound.size(), 44u);
     EXPECT_EQ(std::string(sound.begin(), sound.begin() + 4), "RIFF");
-    EXPECT_EQ(sound[24] | (sound[25] << 8), 8000);  // sample rate
-    EXPECT_EQ(sound[34], 8);                         // bits per sample
+    EXPECT_EQ(sound[22], 2);                                   // stereo
+    EXPECT_EQ(sound[24] | (sound[25] << 8), 44100);            // sample rate
+    EXPECT_EQ(sound[34], 16);                                  // bits per sample
+    // Every frame's 20 ms is in it, silent or not: 882 samples of 4 bytes a frame.
+    const size_t frames = std::stoul(out.substr(out.find("krovel-run: ") + 12));
+    const size_t dataBytes = sound[40] | (sound[41] << 8) | (sound[42] << 16) | (size_t(sound[43]) << 24);
+    EXPECT_EQ(std::string(sound.begin() + 36, sound.begin() + 40), "data");
+    EXPECT_EQ(dataBytes, frames * 882 * 4);
+    EXPECT_EQ(sound.size(), 44 + dataBytes);
 }
 
 // The same tape with instant loading off: the ROM's loader reads it from the signal, which the

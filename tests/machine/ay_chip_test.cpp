@@ -1,0 +1,154 @@
+// The AY-3-8912: register widths and read back, tone periods and their frequencies, the 16
+// envelope shapes, the noise generator's spectrum, and the stereo placement of the channels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "core/machine/ay_chip.h"
+#include "core/machine/beeper_sound.h"
+#include "core/machine/recording_wave_device.h"
+#include "tests/support/sound_analysis.h"
+
+namespace krovel::test {
+namespace {
+
+std::vector<double> RenderChannelA(Ay38912& ay, int n) {
+    std::vector<int32_t> a(static_cast<size_t>(n)), b(a.size()), c(a.size());
+    ay.Render(a.data(), b.data(), c.data(), n);
+    return std::vector<double>(a.begin(), a.end());
+}
+
+TEST(ay_chip, registers_keep_their_documented_widths) {
+    // Fine periods 8 bits, coarse ones 4, noise 5, mixer 8, volumes 5 (4 + envelope bit),
+    // envelope period 16, shape 4, I/O ports 8.
+    const uint8_t widths[16] = {0xFF, 0x0F, 0xFF, 0x0F, 0xFF, 0x0F, 0x1F, 0xFF,
+                                0x1F, 0x1F, 0x1F, 0xFF, 0xFF, 0x0F, 0xFF, 0xFF};
+    Ay38912 ay;
+    for (int r = 0; r < 16; ++r) {
+        ay.Select(uint8_t(r));
+        ay.Write(0xFF);
+    }
+    for (int r = 0; r < 16; ++r) {
+        ay.Select(uint8_t(r));
+        EXPECT_EQ(ay.Read(), widths[r]) << "register " << r;
+    }
+    // Port A as an input reads the idle lines; a select of 16 or more reaches no register.
+    ay.Select(7);
+    ay.Write(0x3F);
+    ay.Select(14);
+    EXPECT_EQ(ay.Read(), 0xFF);
+    ay.Select(0x10);
+    ay.Write(0x12);
+    EXPECT_EQ(ay.Read(), 0xFF);
+    EXPECT_EQ(ay.Register(0), 0xFF);
+}
+
+TEST(ay_chip, tone_periods_give_their_frequencies) {
+    // f = clock / (16 * period) with the 1.7734 MHz clock.
+    for (int period : {63, 126, 252, 1000, 4095}) {
+        Ay38912 ay;
+        ay.WriteRegister(0, uint8_t(period & 0xFF));
+        ay.WriteRegister(1, uint8_t(period >> 8));
+        ay.WriteRegister(7, 0x3E);  // tone A only
+        ay.WriteRegister(8, 15);
+        const std::vector<double> x = WithoutMean(RenderChannelA(ay, 44100));
+        const double want = 1773400.0 / (16.0 * period);
+        const double found = StrongestFrequency(x, 0, x.size(), want * 0.98, want * 1.02, want * 0.0005);
+        EXPECT_NEAR(found, want, want * 0.002) << "period " << period;
+        // A square wave: high about half the time, at the table's full level.
+        EXPECT_NEAR(*std::max_element(x.begin(), x.end()) - *std::min_element(x.begin(), x.end()), 65535, 2000)
+            << "period " << period;
+    }
+}
+
+TEST(ay_chip, each_envelope_shape_follows_its_documented_curve) {
+    // Three envelope periods of each shape, as the datasheet draws them: D a decay 15 to 0,
+    // A an attack 0 to 15, L held at 0, H held at 15.
+    const char* const curves[16] = {"DLL", "DLL", "DLL", "DLL", "ALL", "ALL", "ALL", "ALL",
+                                    "DDD", "DLL", "DAD", "DHH", "AAA", "AHH", "ADA", "ALL"};
+    constexpr int kPeriod = 100;               // envelope step every 16 * 100 chip clocks
+    constexpr double kStepTicks = 2.0 * kPeriod;  // in ticks of clock / 8
+    constexpr double kTicksPerSample = Ay38912::kTickHz / 44100.0;
+    for (int shape = 0; shape < 16; ++shape) {
+        Ay38912 ay;
+        ay.WriteRegister(7, 0x3F);  // tone and noise off: the channel is its volume
+        ay.WriteRegister(8, 0x10);  // channel A follows the envelope
+        ay.WriteRegister(11, kPeriod);
+        ay.WriteRegister(12, 0);
+        ay.WriteRegister(13, uint8_t(shape));
+        const int samples = int(48 * kStepTicks / kTicksPerSample) + 2;
+        const std::vector<double> x = RenderChannelA(ay, samples);
+        for (int step = 0; step < 48; ++step) {
+            const char part = curves[shape][step / 16];
+            const int i = step % 16;
+            const int level = part == 'D' ? 15 - i : part == 'A' ? i : part == 'H' ? 15 : 0;
+            // The middle of the step.
+            const size_t at = size_t((step + 0.5) * kStepTicks / kTicksPerSample);
+            ASSERT_NEAR(x[at], Ay38912::kVolume[level], 12) << "shape " << shape << " step " << step;
+        }
+    }
+}
+
+TEST(ay_chip, volume_steps_are_logarithmic) {
+    // The measured levels: zero at step 0, full scale at 15, each step louder than the one
+    // before, and roughly halving every two steps from the top (about 3 dB a step).
+    EXPECT_EQ(Ay38912::kVolume[0], 0);
+    EXPECT_EQ(Ay38912::kVolume[15], 0xFFFF);
+    for (int v = 1; v < 16; ++v) EXPECT_GT(Ay38912::kVolume[v], Ay38912::kVolume[v - 1]) << v;
+    for (int v = 15; v >= 5; v -= 2) {
+        const double ratio = double(Ay38912::kVolume[v]) / Ay38912::kVolume[v - 2];
+        EXPECT_GT(ratio, 1.3) << v;
+        EXPECT_LT(ratio, 2.5) << v;
+    }
+}
+
+TEST(ay_chip, noise_has_a_flat_spectrum) {
+    Ay38912 ay;
+    ay.WriteRegister(6, 1);     // the fastest noise: it changes faster than the sample rate
+    ay.WriteRegister(7, 0x37);  // noise on A only
+    ay.WriteRegister(8, 15);
+    const std::vector<double> x = WithoutMean(RenderChannelA(ay, 1 << 17));
+    const std::vector<double> power = PowerSpectrum(x);
+    std::vector<double> bands;
+    for (double lo = 200; lo < 16000; lo *= 1.5) bands.push_back(BandPower(power, lo, lo * 1.5));
+    const double mean = std::accumulate(bands.begin(), bands.end(), 0.0) / double(bands.size());
+    for (size_t i = 0; i < bands.size(); ++i) {
+        const double db = 10 * std::log10(bands[i] / mean);
+        EXPECT_LT(std::abs(db), 2.0) << "band " << i;
+    }
+    // Not stuck: about half the samples high.
+    const auto high = std::count_if(x.begin(), x.end(), [](double v) { return v > 0; });
+    EXPECT_NEAR(double(high) / double(x.size()), 0.5, 0.05);
+}
+
+TEST(ay_chip, stereo_placement_of_the_channels) {
+    // Which side hears each channel alone: L only, R only, or both (the centre, at half level).
+    struct Case {
+        StereoMode mode;
+        const char* places;  // for A, B, C: 'L', 'R' or 'C'
+    } const cases[] = {{StereoMode::ABC, "LCR"}, {StereoMode::ACB, "LRC"}, {StereoMode::Mono, "CCC"}};
+    for (const Case& c : cases) {
+        for (int ch = 0; ch < 3; ++ch) {
+            RecordingWaveDevice wave;
+            BeeperSound sound;
+            sound.ayPresent = true;
+            sound.stereo = c.mode;
+            ASSERT_EQ(sound.OpenSound(&wave, 1), 1);
+            sound.ay.WriteRegister(7, 0x3F);
+            sound.ay.WriteRegister(uint8_t(8 + ch), 15);
+            sound.FlushFrame();
+            const double left = Channel(wave.written, 0)[10], right = Channel(wave.written, 1)[10];
+            const char place = c.places[ch];
+            const double full = kAyChannelLevel;
+            EXPECT_NEAR(left, place == 'L' ? full : place == 'C' ? full / 2 : 0, 3) << int(c.mode) << ch;
+            EXPECT_NEAR(right, place == 'R' ? full : place == 'C' ? full / 2 : 0, 3) << int(c.mode) << ch;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace krovel::test
