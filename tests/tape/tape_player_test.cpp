@@ -9,6 +9,7 @@
 #include "core/media/memory_file_system.h"
 #include "core/media/tape_formats.h"
 #include "tape_fixture.h"
+#include "tests/support/sound_analysis.h"
 
 namespace krovel::test {
 namespace {
@@ -150,28 +151,27 @@ TEST(tape_deck, ear_bit_follows_the_signal_at_the_tstate_of_the_read) {
     EXPECT_EQ(t.machine.ReadPort(0xFEFE) & 0x1F, 0x1E);
 }
 
-// Pulses of 4380 T-states are ten beeper samples each: the frame's sound alternates in runs of ten.
+// Pulses of 4375 T-states make a 400 Hz tone, heard through the speaker while sound is on.
 TEST(tape_deck, the_signal_is_heard_through_the_beeper_while_sound_is_on) {
     RecordingWaveDevice wave;
     MemoryFileSystem fs;
     PlainMachineOwner owner(&fs, &wave);
     CSpectrumMachine machine(owner);
-    fs.files[L"tone.tzx"] = Tzx().PureTone(4380, 200).Data();
+    fs.files[L"tone.tzx"] = Tzx().PureTone(4375, 2000).Data();
     machine.soundEnabled = machine.OpenSound(0);
     ASSERT_TRUE(machine.soundEnabled);
     std::wstring error;
     ASSERT_TRUE(machine.Tape().Open(L"tone.tzx", error));
     machine.Tape().Play();
-    for (int f = 0; f < 3; ++f) {
+    for (int f = 0; f < 20; ++f) {
         machine.RunFrame();
         while (wave.TakeDone()) machine.BufferDone();
     }
-    ASSERT_GE(wave.written.size(), size_t(BeeperSound::kSamplesPerFrame));
-    const uint8_t* frame = wave.written.data();
-    int runs = 0;
-    for (int i = 1; i < BeeperSound::kSamplesPerFrame; ++i) runs += frame[i] != frame[i - 1];
-    EXPECT_GE(runs, 14);  // 160 samples in runs of ten
-    EXPECT_LE(runs, 16);
+    const std::vector<double> left = WithoutMean(Channel(wave.written, 0));
+    ASSERT_GT(left.size(), 4410u);
+    const size_t from = left.size() / 2, n = 4410;
+    EXPECT_NEAR(StrongestFrequency(left, from, n, 100, 2000, 10), 400, 20);
+    EXPECT_GT(Goertzel(left, from, n, 400), 100 * Goertzel(left, from, n, 1150));
 }
 
 TEST(tape_deck, stops_at_the_end_and_at_stop_blocks_and_plays_on_after_them) {
