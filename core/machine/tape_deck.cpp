@@ -46,9 +46,8 @@ TapeDeck::TapeDeck(CSpectrumMachine& m) : machine(m) {
     player.SetEdgeListener(
         [](void* context, int64_t when, uint8_t level) {
             CSpectrumMachine& m = *static_cast<CSpectrumMachine*>(context);
-            if (!m.soundEnabled) return;
             const int64_t t = when - m.tapeClockBase;
-            m.BeeperEdge(int(t < 0 ? 0 : t >= m.frameLength ? m.frameLength - 1 : t), level ? 16 : 0);
+            m.TapeSoundEdge(int32_t(t < 0 ? 0 : t >= m.frameLength ? m.frameLength - 1 : t), level != 0);
         },
         &machine);
 }

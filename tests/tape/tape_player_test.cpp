@@ -4,14 +4,12 @@
 // messages of files that cannot be opened.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "core/machine/recording_wave_device.h"
-#include "core/machine/sound_format.h"
 #include "core/machine/tape_signal.h"
 #include "core/media/memory_file_system.h"
 #include "core/media/tape_formats.h"
 #include "tape_fixture.h"
+#include "tests/support/sound_analysis.h"
 
 namespace krovel::test {
 namespace {
@@ -153,41 +151,27 @@ TEST(tape_deck, ear_bit_follows_the_signal_at_the_tstate_of_the_read) {
     EXPECT_EQ(t.machine.ReadPort(0xFEFE) & 0x1F, 0x1E);
 }
 
-// Pulses of 4380 T-states are about 55 samples of the 44100 Hz stream: a frame of 70000 T-states
-// (882 samples) of the tone crosses the middle of its level about sixteen times.
+// Pulses of 4375 T-states make a 400 Hz tone, heard through the speaker while sound is on.
 TEST(tape_deck, the_signal_is_heard_through_the_beeper_while_sound_is_on) {
     RecordingWaveDevice wave;
     MemoryFileSystem fs;
     PlainMachineOwner owner(&fs, &wave);
     CSpectrumMachine machine(owner);
-    fs.files[L"tone.tzx"] = Tzx().PureTone(4380, 400).Data();
+    fs.files[L"tone.tzx"] = Tzx().PureTone(4375, 2000).Data();
     machine.soundEnabled = machine.OpenSound(0);
     ASSERT_TRUE(machine.soundEnabled);
     std::wstring error;
     ASSERT_TRUE(machine.Tape().Open(L"tone.tzx", error));
     machine.Tape().Play();
-    for (int f = 0; f < 12; ++f) {
+    for (int f = 0; f < 20; ++f) {
         machine.RunFrame();
         while (wave.TakeDone()) machine.BufferDone();
     }
-    constexpr size_t kFrameSamples = 882;
-    ASSERT_GE(wave.written.size(), 2 * kFrameSamples * kSoundBytesPerFrame);
-    // The second frame's samples (the first may start before the tone), left channel.
-    auto left = [&](size_t i) {
-        const size_t at = (kFrameSamples + i) * kSoundBytesPerFrame;
-        return int(int16_t(uint16_t(wave.written[at] | wave.written[at + 1] << 8)));
-    };
-    int low = 32767, high = -32768;
-    for (size_t i = 0; i < kFrameSamples; ++i) {
-        low = std::min(low, left(i));
-        high = std::max(high, left(i));
-    }
-    ASSERT_GT(high - low, 1000);  // a tone, not silence
-    const int middle = (low + high) / 2;
-    int crossings = 0;
-    for (size_t i = 1; i < kFrameSamples; ++i) crossings += (left(i) > middle) != (left(i - 1) > middle);
-    EXPECT_GE(crossings, 14);
-    EXPECT_LE(crossings, 18);
+    const std::vector<double> left = WithoutMean(Channel(wave.written, 0));
+    ASSERT_GT(left.size(), 4410u);
+    const size_t from = left.size() / 2, n = 4410;
+    EXPECT_NEAR(StrongestFrequency(left, from, n, 100, 2000, 10), 400, 20);
+    EXPECT_GT(Goertzel(left, from, n, 400), 100 * Goertzel(left, from, n, 1150));
 }
 
 TEST(tape_deck, stops_at_the_end_and_at_stop_blocks_and_plays_on_after_them) {
