@@ -43,8 +43,6 @@ public:
     void ResetMemoryMap() override;
     // bank is ramBank[5] or ramBank[7]: makes it the shown screen.
     void SelectScreen(uint8_t* bank);
-    // The level seen at port 0xFE bit 6 (0x40 or 0).
-    uint8_t EarInput();
     // Switches between the fast and the exact machine; takes effect at the next frame boundary
     // (at once before the first instruction of a frame). Memory and registers stay.
     void SetExactTiming(bool on);
@@ -109,7 +107,8 @@ public:
     // --- tape ---
     // The deck (created on first use if the first ROM load has not made it yet).
     TapeDeck& Tape();
-    // The level seen at port 0xFE bit 6: 0x40 or 0. The tape signal while a tape plays, else 0x40.
+    // The level seen at port 0xFE bit 6: 0x40 or 0. The tape signal while a tape plays; else 0x40
+    // on the fast machine and, on the exact one, bit 4 of the last write to the ULA.
     uint8_t EarInput();
     // The tape signal is running (the application loads unpaced and quiet while it is).
     bool TapeIsPlaying() const { return tapeReader && tapeReader->IsPlaying(); }
