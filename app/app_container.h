@@ -85,6 +85,7 @@ protected:
     void OnPause();
     void OnUpdatePause(CCmdUI* ui);
     void OnUpdateOpen(CCmdUI* ui);
+    void OnUpdateLoadTape(CCmdUI* ui);
 
     DECLARE_MESSAGE_MAP()
 

@@ -17,8 +17,10 @@
 #include "app/resource.h"
 #include "app/sound_options.h"
 #include "app/spectrum_app.h"
+#include "app/tape_commands.h"
 #include "app/this_application_ui.h"
 #include "core/machine/spectrum_machine.h"
+#include "core/media/file_dispatch.h"
 #include "framework/app_model.h"
 #include "framework/app_ui.h"
 
@@ -81,6 +83,7 @@ public:
         }
         WriteExactTimingSetting(on);
     }
+    void SetInstantLoad(bool on) override { krovel::app::SetInstantLoad(view, on); }
     void SetStereo(int mode) override
     {
         const StereoMode placement = StereoFromNumber(mode);
@@ -118,7 +121,10 @@ bool OpenChosenFile(const std::wstring& path)
     if (!app || !view) {
         return false;
     }
-    if (view->machine) {
+    // A tape given to a running program (its next part) cannot change the model under it.
+    const bool insertOnly = view->machine && krovel::KindOfFile(path) == krovel::FileKind::Tape &&
+                            krovel::ProgramIsRunning(*view->machine);
+    if (view->machine && !insertOnly) {
         ChooseMachineForFile(*view->machine, path);
     }
     const bool opened = view->OpenFile(path);
@@ -261,6 +267,7 @@ void ShowProperties(CAppContainer& view)
     PropertySettings current =
         SettingsFromModel(*model, view.machine ? view.machine->is48K : 0, RealSpeed().Enabled(),
                           view.machine && view.machine->exactTiming != 0);
+    current.instantLoad = InstantLoadEnabled(view) ? 1 : 0;
     current.stereo = static_cast<int>(ReadStereoSetting());
 
     CSpectrumPropSheet sheet(&view);
@@ -271,6 +278,7 @@ void ShowProperties(CAppContainer& view)
     spectrum.is48K = current.is48K;
     spectrum.realSpeed = current.realSpeed;
     spectrum.exactTiming = current.exactTiming;
+    spectrum.instantLoad = current.instantLoad;
     spectrum.stereo = current.stereo;
     spectrum.noSoundDevice = view.soundDeviceMissing || view.Wave().DeviceCount() <= 0;
     CPropCursor cursor;
@@ -303,6 +311,7 @@ void ShowProperties(CAppContainer& view)
         chosen.is48K = spectrum.is48K;
         chosen.realSpeed = spectrum.realSpeed;
         chosen.exactTiming = spectrum.exactTiming;
+        chosen.instantLoad = spectrum.instantLoad;
         chosen.stereo = spectrum.stereo;
         chosen.kempston = cursor.kempston;
         chosen.tab = cursor.tab;

@@ -60,4 +60,7 @@ void OnPropertiesCommand();
     KROVEL_FRAME_COMMAND_(32023, ::krovel::app::OnSaveCommand)    \
     KROVEL_FRAME_COMMAND_(32021, ::krovel::app::OnPokeCommand)    \
     KROVEL_FRAME_COMMAND_(32022, ::krovel::app::OnResetCommand)   \
-    KROVEL_FRAME_COMMAND_(32024, ::krovel::app::OnPropertiesCommand)
+    KROVEL_FRAME_COMMAND_(32024, ::krovel::app::OnPropertiesCommand)   \
+    KROVEL_FRAME_COMMAND_(32040, ::krovel::app::OnTapeBrowserCommand)  \
+    KROVEL_FRAME_COMMAND_(32043, ::krovel::app::OnLoadTapeCommand)     \
+    KROVEL_FRAME_COMMAND_(32044, ::krovel::app::OnNewTapeCommand)

@@ -151,6 +151,7 @@ bool ApplyPropertySettings(TApplicationwideModel& model, IPropertyTarget& target
     if ((values.exactTiming != 0) != target.ExactTiming()) {
         target.SetExactTiming(values.exactTiming != 0);
     }
+    target.SetInstantLoad(values.instantLoad != 0);
     target.SetStereo(values.stereo);
     target.RedrawSpeedKeys();
     return modelChanged;

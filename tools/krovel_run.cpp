@@ -15,6 +15,7 @@
 #include "core/machine/spectrum_machine.h"
 #include "core/machine/std_file_system.h"
 #include "core/media/file_dispatch.h"
+#include "core/media/tape_formats.h"
 #include "image_writers.h"
 #include "key_script.h"
 #include "runner_view.h"
@@ -62,16 +63,38 @@ bool ReportBoxes(PlainMachineOwner& owner, RunnerView& view, size_t& seenMessage
     return any;
 }
 
+// --list-tape: the blocks as the tape browser shows them.
+int ListTape(const std::string& path) {
+    PlainMachineOwner owner;
+    CSpectrumMachine machine(owner);
+    std::wstring error;
+    if (!machine.Tape().Open(WidePath(path), error)) return Fail(NarrowPath(error));
+    std::printf("%s: %zu blocks\n", path.c_str(), machine.Tape().Blocks().size());
+    for (const TapeBlockInfo& b : machine.Tape().Blocks())
+        std::printf("%4d  %-18s %-28s %u\n", b.number, NarrowPath(b.kind).c_str(), NarrowPath(b.name).c_str(),
+                    unsigned(b.length));
+    return 0;
+}
+
+// Frames a tape may keep the runner going beyond -f while it plays (an hour of tape).
+constexpr int kMaxTapeFrames = 50 * 3600;
+
 }  // namespace
 
 int Run(int argc, char** argv) {
     CLI::App app{"Runs the krovel Spectrum emulator without windows and saves what it shows."};
     std::string file, model = "128", romDir = ProgramFolder(), screenshot = "krovel-screen.png", wav, sna;
+    std::string listTape, instantLoad = "on", saveTape;
     int frames = 500, bootFrames = -1;
     bool withBorder = false;
     bool exact = false;
     std::vector<std::string> typed, pressed;
-    app.add_option("FILE", file, "snapshot (.sna, .z80), tape (.tap), screen (.scr) or recording (.zrc)");
+    app.add_option("FILE", file, "snapshot (.sna, .z80), tape (.tap, .tzx, .csw), screen (.scr) or recording (.zrc)");
+    app.add_option("--list-tape", listTape, "print the blocks of a tape file and exit");
+    app.add_option("--instant-load", instantLoad, "load standard blocks the ROM asks for at once: on or off")
+        ->check(CLI::IsMember({"on", "off"}))
+        ->capture_default_str();
+    app.add_option("--save-tape", saveTape, "TAP file that SAVE appends its blocks to");
     app.add_option("-m,--model", model, "machine model: 48 or 128")
         ->check(CLI::IsMember({"48", "128"}))
         ->capture_default_str();
@@ -90,6 +113,7 @@ int Run(int argc, char** argv) {
     app.add_option("-w,--wav", wav, "WAV file of the sound (44100 Hz, 16-bit stereo), every frame");
     app.add_option("-s,--sna", sna, "SNA snapshot of the machine at the end");
     CLI11_PARSE(app, argc, argv);
+    if (!listTape.empty()) return ListTape(listTape);
 
     KeyScript keys;
     std::string error;
@@ -113,6 +137,12 @@ int Run(int argc, char** argv) {
     machine.ClearMemoryAndReset();
     machine.SetExactTiming(exact);  // before the first frame: at once
     if (ReportBoxes(owner, view, seenMessages, seenErrors)) return 2;
+    TapeDeck& deck = machine.Tape();
+    deck.SetInstantLoad(instantLoad == "on");
+    if (!saveTape.empty()) {
+        std::wstring saveError;
+        if (!deck.AttachSaveFile(WidePath(saveTape), saveError)) return Fail(NarrowPath(saveError));
+    }
 
     auto runFrame = [&] {
         machine.RunFrame();
@@ -129,26 +159,43 @@ int Run(int argc, char** argv) {
         const int before = machine.frameCount;
         const bool opened = OpenFile(machine, view, WidePath(file));
         framesRun += machine.frameCount - before > 0 ? machine.frameCount - before : 0;
+        for (const std::wstring& detail : view.details) std::cerr << "krovel-run: " << NarrowPath(detail) << "\n";
         if (ReportBoxes(owner, view, seenMessages, seenErrors, file) || !opened)
             return Fail("could not open " + file);
     }
-    for (int f = 0; f < frames; ++f, ++framesRun) {
-        for (const KeyAction& k : keys.At(f)) {
-            owner.shift = k.shift;
-            owner.control = k.control;
-            owner.caps = k.caps;
-            if (k.down)
-                machine.OnKeyDown(k.code);
-            else
-                machine.OnKeyUp(k.code);
+    // As in the application, the tape plays in emulated real time; the frames it plays for are
+    // run on top of -f (the application runs them unpaced), and a select block takes its first choice.
+    int tapeFrames = 0;
+    for (int f = 0; f < frames; ++framesRun) {
+        if (deck.SelectionPending() && !deck.Choices().empty()) {
+            std::printf("tape: select block, taking \"%s\"\n", NarrowPath(deck.Choices().front()).c_str());
+            deck.Choose(0);
         }
-        owner.shift = owner.control = owner.caps = false;
+        const bool tapeFrame = deck.IsPlaying() && tapeFrames < kMaxTapeFrames;
+        if (!tapeFrame) {
+            for (const KeyAction& k : keys.At(f)) {
+                owner.shift = k.shift;
+                owner.control = k.control;
+                owner.caps = k.caps;
+                if (k.down)
+                    machine.OnKeyDown(k.code);
+                else
+                    machine.OnKeyUp(k.code);
+            }
+            owner.shift = owner.control = owner.caps = false;
+        }
         runFrame();
+        if (tapeFrame)
+            ++tapeFrames;
+        else
+            ++f;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (ReportBoxes(owner, view, seenMessages, seenErrors)) return 2;
 
     const double rate = seconds > 0 ? framesRun / seconds : 0.0;
+    if (tapeFrames > 0) std::printf("tape: played for %d frames (%.1f s of tape)\n", tapeFrames, tapeFrames / 50.0);
+    if (!saveTape.empty()) std::printf("saved to tape: %d blocks in %s\n", deck.SavedBlocks(), saveTape.c_str());
     std::printf("krovel-run: %d frames in %.3f s: %.0f frames/s, %.1f times a real Spectrum\n", framesRun, seconds,
                 rate, rate / kRealFramesPerSecond);
 

@@ -29,6 +29,7 @@ public:
     }
     void ShowStatusText(const std::wstring& text) override { statusTexts.push_back(text); }
     void ShowErrorBox(int, const std::wstring& text) override { errors.push_back(text); }
+    void ShowErrorDetail(const std::wstring& detail) override { details.push_back(detail); }
     void RedrawKeyStrip() override {}
     void RecalcLayout() override {}
     void SetLastFolder(const std::wstring& folder) override { lastFolder = folder; }
@@ -36,6 +37,7 @@ public:
     std::wstring ProgramFolder() override { return programFolder; }
 
     std::vector<std::wstring> errors;
+    std::vector<std::wstring> details;
     std::vector<std::wstring> statusTexts;
     std::wstring lastFolder, lastFile;
 
