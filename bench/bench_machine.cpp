@@ -1,5 +1,6 @@
 // Whole emulated frames of the booted 48K machine, rendering included: the ROM waiting at its
-// prompt, and a program that changes the screen all the time. Reported as emulated frames per
+// prompt, and a program that changes the screen all the time (also on the exact machine, whose
+// picture is beam-timed). Reported as emulated frames per
 // second ("frames/s") and as a multiple of the real machine's 50 frames per second ("x50fps").
 #include <benchmark/benchmark.h>
 
@@ -49,11 +50,16 @@ struct BootedMachine {
     }
 };
 
-void RunFrames(benchmark::State& state, bool busy) {
+void RunFrames(benchmark::State& state, bool busy, bool exact = false) {
     BootedMachine b;
     if (!b.Boot()) {
         state.SkipWithError("spectrum.rom not found");
         return;
+    }
+    if (exact) {
+        // The exact machine: contention, beam-timed screen and border; applied at the boundary.
+        b.machine->SetExactTiming(true);
+        b.machine->RunFrame();
     }
     if (busy) {
         b.StartScreenBusyProgram();
@@ -70,9 +76,11 @@ void RunFrames(benchmark::State& state, bool busy) {
 
 void BM_MachineFramesAtPrompt(benchmark::State& state) { RunFrames(state, false); }
 void BM_MachineFramesScreenBusy(benchmark::State& state) { RunFrames(state, true); }
+void BM_MachineFramesScreenBusyExact(benchmark::State& state) { RunFrames(state, true, true); }
 
 BENCHMARK(BM_MachineFramesAtPrompt)->ArgName("framesPerRefresh")->Arg(1)->Arg(6);
 BENCHMARK(BM_MachineFramesScreenBusy)->ArgName("framesPerRefresh")->Arg(1)->Arg(6);
+BENCHMARK(BM_MachineFramesScreenBusyExact)->ArgName("framesPerRefresh")->Arg(1)->Arg(6);
 
 }  // namespace
 }  // namespace krovel

@@ -1,12 +1,16 @@
-// Emulated speed of the processor: whole frames of a realistic instruction mix running from RAM,
-// and of a loop dominated by LDIR. Reports emulated T-states per second as "emulated_MHz".
+// Emulated speed of the processor in both timing modes: whole frames of a realistic instruction mix
+// running from RAM, a loop dominated by LDIR, and the whole zexdoc exerciser. Reports emulated
+// T-states per second as "emulated_MHz".
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <memory>
 #include <vector>
 
 #include "core/z80/spectrum_core.h"
+#include "tests/z80_exercisers/cpm_machine.h"
 
 namespace {
 
@@ -101,8 +105,9 @@ void StoreLdir(CSpectrumCore& core) {
     p.Store(core);
 }
 
-void RunFrames(benchmark::State& state, void (*store)(CSpectrumCore&)) {
+void RunFrames(benchmark::State& state, void (*store)(CSpectrumCore&), bool exact) {
     auto core = std::make_unique<CSpectrumCore>();
+    core->exactTiming = exact ? 1 : 0;
     store(*core);
     core->PC.w = 0x8000;
     int64_t tstates = 0;
@@ -116,10 +121,37 @@ void RunFrames(benchmark::State& state, void (*store)(CSpectrumCore&)) {
         benchmark::Counter(double(tstates) / 1e6, benchmark::Counter::kIsRate);
 }
 
-void BM_Z80Mix(benchmark::State& state) { RunFrames(state, StoreMix); }
-void BM_Z80Ldir(benchmark::State& state) { RunFrames(state, StoreLdir); }
+void BM_Z80Mix(benchmark::State& state) { RunFrames(state, StoreMix, false); }
+void BM_Z80Ldir(benchmark::State& state) { RunFrames(state, StoreLdir, false); }
+void BM_Z80MixExact(benchmark::State& state) { RunFrames(state, StoreMix, true); }
+void BM_Z80LdirExact(benchmark::State& state) { RunFrames(state, StoreLdir, true); }
+
+// The whole of the documented-flags exerciser (46.7e9 T-states), as a CP/M program.
+void RunZexdoc(benchmark::State& state, bool exact) {
+    const char* env = std::getenv("KROVEL_CONFORMANCE_DIR");
+    const std::string path = std::string(env && *env ? env : KROVEL_CONFORMANCE_DIR) + "/zex/zexdoc.com";
+    const std::vector<uint8_t> program = krovel::test::ReadProgram(path);
+    if (program.empty()) {
+        state.SkipWithError("zexdoc.com not found (conformance folder absent)");
+        return;
+    }
+    int64_t tstates = 0;
+    for (auto _ : state) {
+        krovel::test::CpmCore core(program, exact);
+        tstates += core.Run();
+        if (!core.finished) state.SkipWithError("zexdoc did not finish");
+    }
+    state.counters["emulated_MHz"] = benchmark::Counter(double(tstates) / 1e6, benchmark::Counter::kIsRate);
+}
+
+void BM_ZexdocFast(benchmark::State& state) { RunZexdoc(state, false); }
+void BM_ZexdocExact(benchmark::State& state) { RunZexdoc(state, true); }
 
 }  // namespace
 
 BENCHMARK(BM_Z80Mix)->MinTime(1.0);
 BENCHMARK(BM_Z80Ldir)->MinTime(1.0);
+BENCHMARK(BM_Z80MixExact)->MinTime(1.0);
+BENCHMARK(BM_Z80LdirExact)->MinTime(1.0);
+BENCHMARK(BM_ZexdocFast)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ZexdocExact)->Iterations(1)->Unit(benchmark::kSecond);

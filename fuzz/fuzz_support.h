@@ -1,5 +1,6 @@
 // What every fuzz target shares: a machine on an in-memory file system holding the fuzzer's bytes
-// as one file, with blank ROM images so that nothing outside memory is touched.
+// as one file, with blank ROM images so that nothing outside memory is touched. The targets that
+// run the processor run a frame in each timing mode (fast first, then exact).
 #pragma once
 
 #include <cstddef>
@@ -28,6 +29,7 @@ public:
         instance.machine.DiscardRecording();
         instance.machine.LoadRoms(!is48K, L"");
         instance.machine.ClearMemoryAndReset();
+        instance.machine.exactTiming = 0;
         return instance;
     }
 

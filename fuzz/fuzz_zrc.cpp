@@ -31,6 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     NullView view;
     krovel::OpenFile(m.machine, view, L"f.zrc");
-    for (int f = 0; f < 3; ++f) m.machine.RunFrame();
+    for (int f = 0; f < 4; ++f) {
+        m.machine.exactTiming = f & 1;
+        m.machine.RunFrame();
+    }
     return 0;
 }

@@ -1,8 +1,8 @@
 // krovel-run: the emulator without windows. Opens a file as the emulator would (or none: the ROM's
 // start screen), runs a number of frames while typing and pressing keys through the same key
-// translation as the application, then writes a PNG of the screen, optionally a WAV of the beeper
-// and an SNA snapshot (the 128K file on the 128K model), and prints the emulated speed. Any failure,
-// a bad path included, gives a message and exit code 2.
+// translation as the application, then writes a PNG of the screen (with its border on request),
+// optionally a WAV of the beeper and an SNA snapshot (the 128K file on the 128K model), and prints
+// the emulated speed. Any failure, a bad path included, gives a message and exit code 2.
 #include <CLI/CLI.hpp>
 
 #include <chrono>
@@ -86,6 +86,8 @@ int Run(int argc, char** argv) {
     std::string file, model = "128", romDir = ProgramFolder(), screenshot = "krovel-screen.png", wav, sna;
     std::string listTape, instantLoad = "on", saveTape;
     int frames = 500, bootFrames = -1;
+    bool withBorder = false;
+    bool exact = false;
     std::vector<std::string> typed, pressed;
     app.add_option("FILE", file, "snapshot (.sna, .z80), tape (.tap, .tzx, .csw), screen (.scr) or recording (.zrc)");
     app.add_option("--list-tape", listTape, "print the blocks of a tape file and exit");
@@ -103,9 +105,11 @@ int Run(int argc, char** argv) {
     app.add_option("--boot-frames", bootFrames,
                    "frames to run before opening FILE (default: 150 for a tape, to reach the BASIC prompt; else 0)")
         ->check(CLI::Range(0, 50 * 3600));
+    app.add_flag("--exact", exact, "exact timing: the processor as the silicon behaves (slower)");
     app.add_option("-t,--type", typed, "FRAME:TEXT - type TEXT from FRAME on (\\n is ENTER)");
     app.add_option("-p,--press", pressed, "FRAME:KEY[:HOLD] - press KEY (A, 5, ENTER, SPACE, SHIFT+2, CTRL+P, ...)");
     app.add_option("-o,--screenshot", screenshot, "PNG file for the screen at the end")->capture_default_str();
+    app.add_flag("--border", withBorder, "the PNG shows the border around the screen (352 x 296)");
     app.add_option("-w,--wav", wav, "WAV file of the sound (44100 Hz, 16-bit stereo), every frame");
     app.add_option("-s,--sna", sna, "SNA snapshot of the machine at the end");
     CLI11_PARSE(app, argc, argv);
@@ -131,6 +135,7 @@ int Run(int argc, char** argv) {
     }
     machine.LoadRoms(model == "128", WidePath(romDir));
     machine.ClearMemoryAndReset();
+    machine.SetExactTiming(exact);  // before the first frame: at once
     if (ReportBoxes(owner, view, seenMessages, seenErrors)) return 2;
     TapeDeck& deck = machine.Tape();
     deck.SetInstantLoad(instantLoad == "on");
@@ -199,7 +204,9 @@ int Run(int argc, char** argv) {
     machine.MarkAllRowsDirty();
     machine.RenderScreen(true);
     machine.paused = wasPaused;
-    if (!WritePng(screenshot, machine.ScreenRgb(), 256, 192, error)) return Fail(error);
+    const int pngWidth = withBorder ? PictureCrop::kWidth : PictureCrop::kScreenWidth;
+    const int pngHeight = withBorder ? PictureCrop::kHeight : PictureCrop::kScreenHeight;
+    if (!WritePng(screenshot, machine.ScreenRgb(withBorder), pngWidth, pngHeight, error)) return Fail(error);
     std::printf("screenshot: %s\n", screenshot.c_str());
     if (!wav.empty()) {
         // The last frame has run but its end comes with the next one: its sound is taken now.

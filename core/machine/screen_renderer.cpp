@@ -30,7 +30,7 @@ inline uint32_t PackBytes(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3) {
 inline bool SameRow(const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, 32) == 0; }
 }  // namespace
 
-ScreenRenderer::ScreenRenderer() : pixelLookup(new uint32_t[2 * 65536]) {
+ScreenRenderer::ScreenRenderer() : pixelLookup(new uint32_t[2 * 65536]), lineSource(new uint8_t[kRows * 64]) {
     for (int i = 0; i < kPixelBytes; ++i) {
         rowOfOffset[i] = uint8_t(((i & 0xE0) >> 2) + ((i & 0x700) >> 8) + ((i & 0x1800) >> 5));
     }
@@ -74,7 +74,88 @@ void ScreenRenderer::BuildLookup(int stretchFlags, const ColourTable& colours) {
     }
 }
 
+// The bitmap rows of one render, top to bottom: Draw converts the 32 cells of a row (and copies
+// the row below when "Higher"); inlined into both render loops.
+struct ScreenRenderer::RowOutput {
+    uint8_t* out;
+    int stride, rowStep, rowBytes;
+    bool wider, higher;
+    const uint32_t* first;
+    const uint32_t* second;
+
+    void Next() { out += rowStep; }
+#if defined(__GNUC__)
+    [[gnu::always_inline]]
+#endif
+    void Draw(const uint8_t* pixels, const uint8_t* a) const {
+        if (wider) {
+            for (int x = 0; x < 32; ++x) {
+                const int at = pixels[x] * 256 + a[x];
+                Store32(out + 8 * x, first[at]);
+                Store32(out + 8 * x + 4, second[at]);
+            }
+        } else {
+            for (int x = 0; x < 32; ++x) {
+                Store32(out + 4 * x, first[pixels[x] * 256 + a[x]]);
+            }
+        }
+        if (higher) {
+            std::memcpy(out + stride, out, size_t(rowBytes));
+        }
+    }
+};
+
+ScreenRenderer::RowOutput ScreenRenderer::OutputFor(IDisplaySurface* surface) const {
+    const bool higher = (stretch & kStretchHigher) != 0;
+    const int stride = surface->Stride();
+    return RowOutput{surface->Bits(), stride, higher ? 2 * stride : stride, BitmapWidth() / 2,
+                     (stretch & kStretchWider) != 0, higher, pixelLookup.get(), pixelLookup.get() + 65536};
+}
+
 void ScreenRenderer::MarkAllRowsDirty() { std::memset(rowClean, 0, sizeof rowClean); }
+
+bool ScreenRenderer::SurfaceFits(IDisplaySurface* surface) const {
+    return surface != nullptr && surface->Bits() != nullptr && surface->Width() >= BitmapWidth() &&
+           surface->Height() >= BitmapHeight() && surface->Stride() >= BitmapWidth() / 2;
+}
+
+void ScreenRenderer::UseSource(Source source) {
+    if (source != lastSource) {
+        lastSource = source;
+        MarkAllRowsDirty();
+    }
+}
+
+int ScreenRenderer::RenderLines(const uint8_t* pixels, const uint8_t* attributes, IDisplaySurface* surface) {
+    if (!SurfaceFits(surface)) {
+        return 0;
+    }
+    UseSource(Source::Lines);
+    RowOutput rows = OutputFor(surface);
+    int drawn = 0;
+    for (int r = 0; r < kRows; ++r, rows.Next()) {
+        const uint8_t* p = pixels + r * 32;
+        const uint8_t* a = attributes + r * 32;
+        uint8_t* drawnFrom = lineSource.get() + r * 64;
+        if (rowClean[r] && SameRow(p, drawnFrom) && SameRow(a, drawnFrom + 32)) {
+            continue;
+        }
+        std::memcpy(drawnFrom, p, 32);
+        std::memcpy(drawnFrom + 32, a, 32);
+        // In flash phase 1 FLASH cells are drawn as if the bit were clear.
+        uint8_t unflashed[32];
+        if (flashPhase == 1) {
+            for (int x = 0; x < 32; ++x) {
+                unflashed[x] = a[x] & 0x7F;
+            }
+            a = unflashed;
+        }
+        rows.Draw(p, a);
+        ++drawn;
+    }
+    std::memset(rowClean, 1, sizeof rowClean);
+    return drawn;
+}
 
 void ScreenRenderer::FlashTick(const uint8_t* bank) {
     flashPhase = 1 - flashPhase;
@@ -90,13 +171,10 @@ void ScreenRenderer::FlashTick(const uint8_t* bank) {
 }
 
 int ScreenRenderer::Render(const uint8_t* bank, uint8_t* const* lineTable, IDisplaySurface* surface) {
-    const bool wider = (stretch & kStretchWider) != 0;
-    const bool higher = (stretch & kStretchHigher) != 0;
-    const int rowBytes = BitmapWidth() / 2;
-    if (surface == nullptr || surface->Bits() == nullptr || surface->Width() < BitmapWidth() ||
-        surface->Height() < BitmapHeight() || surface->Stride() < rowBytes) {
+    if (!SurfaceFits(surface)) {
         return 0;
     }
+    UseSource(Source::Memory);
 
     // The common frame: nothing to draw and nothing changed.
     if (std::memchr(rowClean, 0, sizeof rowClean) == nullptr &&
@@ -136,33 +214,15 @@ int ScreenRenderer::Render(const uint8_t* bank, uint8_t* const* lineTable, IDisp
         attrSource = unflashed;
     }
 
-    const uint32_t* first = pixelLookup.get();
-    const uint32_t* second = first + 65536;
-    const int stride = surface->Stride();
-    const int rowStep = higher ? 2 * stride : stride;
-    uint8_t* out = surface->Bits();
+    RowOutput rows = OutputFor(surface);
     int drawn = 0;
-    for (int r = 0; r < kRows; ++r, out += rowStep) {
+    for (int r = 0; r < kRows; ++r, rows.Next()) {
         if (rowClean[r]) {
             continue;
         }
         uint8_t* pixels = shownScreen + (lineTable[r] - bank);
         std::memcpy(pixels, lineTable[r], 32);
-        const uint8_t* a = attrSource + (r >> 3) * 32;
-        if (wider) {
-            for (int x = 0; x < 32; ++x) {
-                const int at = pixels[x] * 256 + a[x];
-                Store32(out + 8 * x, first[at]);
-                Store32(out + 8 * x + 4, second[at]);
-            }
-        } else {
-            for (int x = 0; x < 32; ++x) {
-                Store32(out + 4 * x, first[pixels[x] * 256 + a[x]]);
-            }
-        }
-        if (higher) {
-            std::memcpy(out + stride, out, rowBytes);
-        }
+        rows.Draw(pixels, attrSource + (r >> 3) * 32);
         ++drawn;
     }
     std::memset(rowClean, 1, sizeof rowClean);

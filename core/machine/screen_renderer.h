@@ -28,6 +28,10 @@ public:
     // Draws the changed rows of bank (rows at lineTable) into surface; returns the rows drawn.
     // Nothing is compared or drawn without a surface of the size the stretch flags need.
     int Render(const uint8_t* bank, uint8_t* const* lineTable, IDisplaySurface* surface);
+    // Draws the screen from the bytes each line read (32 pixel bytes and the 32 attributes that line
+    // saw, line after line), as a beam-timed capture holds them: only lines whose bytes differ from
+    // those they were last drawn from, and lines marked to be drawn. Returns the rows drawn.
+    int RenderLines(const uint8_t* pixels, const uint8_t* attributes, IDisplaySurface* surface);
 
     int StretchFlags() const { return stretch; }
     int BitmapWidth() const;
@@ -41,7 +45,16 @@ public:
     uint8_t shownScreen[kScreenBytes]; // pixel bytes and attributes as last drawn
 
 private:
+    bool SurfaceFits(IDisplaySurface* surface) const;
+    struct RowOutput;
+    RowOutput OutputFor(IDisplaySurface* surface) const;
+    // Which of the two ways drew the bitmap last: the caches of the other one do not describe it.
+    enum class Source { Memory, Lines };
+    void UseSource(Source source);
+
     std::unique_ptr<uint32_t[]> pixelLookup;  // 2 x 256 x 256, [pixel byte][attribute]
+    std::unique_ptr<uint8_t[]> lineSource;    // per row: the 32 pixel bytes and 32 attributes drawn
+    Source lastSource = Source::Memory;
     int stretch = 0;
 };
 

@@ -7,7 +7,9 @@ namespace krovel {
 
 namespace {
 constexpr uint32_t kBankDistance57 = 0x8000;  // RAM bank 7 lies this far after bank 5 in the block
-constexpr int kFlashFrames = 25;
+constexpr int kFlashFrames = 25;       // the fast machine's flash period
+constexpr int kExactFlashFrames = 16;  // the ULA's
+constexpr int32_t kFastFrameLength = 70000;
 // The ROM's block loader with its edge routines, which jump back to 0x056B.
 constexpr uint32_t kLoaderStart = 0x0556, kLoaderEnd = 0x0604;
 }  // namespace
@@ -64,18 +66,84 @@ void CSpectrumMachine::ReleaseAllKeys() {
 
 void CSpectrumMachine::ResetMemoryMap() {
     // Both models start like this: BASIC ROM, banks 5, 2, 0, writes to ROM into the junk page.
+    ApplyTiming();
     CSpectrumCore::ResetMemoryMap();
+    pagingLocked = 0;
     lastPagingValue = 0x10;  // BASIC ROM, bank 0 at 0xC000, screen in bank 5
     SelectScreen(ramBank[5]);
+    beam.Clear();
+    UpdateSlotFlags();
     cycleCounter = -frameLength;
 }
 
+void CSpectrumMachine::ApplyTiming() {
+    timing = &UlaTimingFor(is48K != 0);
+    appliedExact = exactTiming;
+    appliedModel = is48K;
+    interruptLength = timing->interruptLength;
+    if (exactTiming) {
+        frameLength = timing->frameLength;
+        contentionTable = timing->contention;
+    } else {
+        frameLength = kFastFrameLength;
+        contentionTable = nullptr;
+    }
+    UpdateSlotFlags();
+}
+
+void CSpectrumMachine::SetExactTiming(bool on) {
+    exactTiming = on ? 1 : 0;
+    if (cycleCounter == -frameLength) {
+        ApplyTiming();  // nothing of this frame has run yet: it can take the new length
+        cycleCounter = -frameLength;
+    }
+}
+
+void CSpectrumMachine::UpdateSlotFlags() {
+    // 0x4000-0x7FFF always holds bank 5; on the 128K the odd banks are contended wherever they
+    // are paged. kSlotScreen marks wherever the shown bank is mapped.
+    const uint8_t* const pagedAtC000 = readPage[3] + 0xC000;
+    int bank3 = -1;
+    for (int k = 0; k < 8; ++k) {
+        if (ramBank[k] == pagedAtC000) {
+            bank3 = k;
+        }
+    }
+    slotFlags[0] = 0;
+    slotFlags[1] = uint8_t(kSlotContended | (screenBank == ramBank[5] ? kSlotScreen : 0));
+    slotFlags[2] = 0;
+    slotFlags[3] = 0;
+    if (bank3 >= 0) {
+        if (!is48K && (bank3 & 1)) {
+            slotFlags[3] |= kSlotContended;
+        }
+        if (ramBank[bank3] == screenBank) {
+            slotFlags[3] |= kSlotScreen;
+        }
+    }
+}
+
 void CSpectrumMachine::SetPaging(uint8_t value) {
-    // No lock bit: every write pages again, in either model.
+    // The 48K has no port 0x7FFD. On the exact 128K, bit 5 locks the paging until reset.
+    if (is48K) {
+        return;
+    }
+    if (exactTiming) {
+        if (pagingLocked) {
+            return;
+        }
+        pagingLocked = (value & 0x20) ? 1 : 0;
+    }
+    uint8_t* const screen = (value & 0x08) ? ramBank[7] : ramBank[5];
+    if (exactTiming && screen != screenBank) {
+        // The beam read the cells before this write from the old bank.
+        beam.CatchUp(screenBank, lineTable, timing->CellsFetchedBy(FrameTState() - 1), beamFrame);
+    }
     lastPagingValue = value;
     MapPage(3, ramBank[value & 7], ramBank[value & 7]);
-    SelectScreen((value & 0x08) ? ramBank[7] : ramBank[5]);
+    SelectScreen(screen);
     MapPage(0, (value & 0x10) ? basicRom : editorRom, memory + kJunkOffset);
+    UpdateSlotFlags();
 }
 
 void CSpectrumMachine::SelectScreen(uint8_t* bank) {
@@ -87,6 +155,7 @@ void CSpectrumMachine::SelectScreen(uint8_t* bank) {
     for (uint8_t*& row : lineTable) {
         row += shift;
     }
+    UpdateSlotFlags();
 }
 
 uint8_t CSpectrumMachine::ReadPort(uint16_t port) {
@@ -109,10 +178,10 @@ uint8_t CSpectrumMachine::ReadPort(uint16_t port) {
         if (is48K == 0 && (port & 0xC002) == 0xC000) {
             return beeper.ay.Read();
         }
-        // xxxxxxxx xxxxxxx1: nothing else there
-        return 0xFF;
+        // xxxxxxxx xxxxxxx1: nothing else answers; the exact machine sees what the ULA is fetching
+        return exactTiming ? FloatingBus(*timing, screenBank, FrameTState()) : 0xFF;
     }
-    // xxxxxxxx xxxxxxx0: ULA keyboard, every half-row whose address line 8 + k is low, and EAR
+    // xxxxxxxx xxxxxxx0: ULA keyboard, every half-row whose address line 8 + k is low; bit 6 EAR
     int32_t value = 0xFF;
     for (int k = 0; k < 8; ++k) {
         if ((port & (0x100 << k)) == 0) {
@@ -120,11 +189,11 @@ uint8_t CSpectrumMachine::ReadPort(uint16_t port) {
         }
     }
     if (tapeReader) tapeReader->PortRead();
-    return uint8_t((value & ~0x40) | EarInput());
-}
-
-uint8_t CSpectrumMachine::EarInput() {
-    return tapeReader ? tapeReader->EarLevel() : 0x40;
+    value = (value & ~0x40) | EarInput();
+    if (exactTiming) {
+        value |= 0xA0;  // bits 5 and 7 are not driven
+    }
+    return uint8_t(value);
 }
 
 TapeDeck& CSpectrumMachine::Tape() {
@@ -143,6 +212,17 @@ void CSpectrumMachine::ArmSaveTrap(bool armed) {
     basicRom[kSaveTrapAddress + 1] = armed ? 0xFF : romSaveTrapBytes[1];
 }
 
+uint8_t CSpectrumMachine::EarInput() {
+    // The tape signal while a tape plays.
+    if (tapeReader && tapeReader->IsPlaying()) return tapeReader->EarLevel();
+    // Without a tape signal: the fast machine reads high; the exact one (an issue 3 board) hears
+    // its own EAR output, bit 4 of the last write to the ULA.
+    if (!exactTiming) {
+        return 0x40;
+    }
+    return (lastUlaWrite & 0x10) ? 0x40 : 0x00;
+}
+
 int CSpectrumMachine::EndOfFrame() {
     if (!paused) {
         // The tape's stop rules act at the boundary too, then the clock moves into the next frame.
@@ -158,13 +238,23 @@ int CSpectrumMachine::EndOfFrame() {
         beeper.SetMuted(SoundMuted());
         FlushFrame();
     }
-    if (frameCount % kFlashFrames == 0) {
+    inBoundary = true;
+    if (frameCount % (exactTiming ? kExactFlashFrames : kFlashFrames) == 0) {
         FlashTick();
     }
     if (framesPerRefresh > 0 && frameCount % framesPerRefresh == 0 && !paused) {
         RenderScreen(true);
     }
-    return AcceptInterrupt();
+    inBoundary = false;
+    if (!paused) {
+        ++beamFrame;
+        border.NextFrame();
+        if (appliedExact != exactTiming || appliedModel != is48K) {
+            ApplyTiming();  // the next frame runs in the new mode
+        }
+    }
+    // The exact processor takes the interrupt itself while /INT is active.
+    return exactTiming ? 0 : AcceptInterrupt();
 }
 
 void CSpectrumMachine::PlayTone(int /*frequencyHz*/, int /*durationMs*/) {
@@ -204,6 +294,10 @@ void CSpectrumMachine::WritePort(uint16_t port, uint8_t value, int32_t tstate) {
     // handled before this)
     if ((port & 0x01) == 0) {
         borderColour = value & 0x07;
+        lastUlaWrite = value;
+        if (exactTiming) {
+            border.Change(tstate, borderColour);
+        }
         if (soundEnabled) {
             beeper.MicEdge(tstate, value & 0x08);
         }
@@ -216,6 +310,17 @@ void CSpectrumMachine::WritePort(uint16_t port, uint8_t value, int32_t tstate) {
         } else {
             beeper.AyWrite(tstate, value);
         }
+    }
+    // The exact 128K decodes its paging port from A15 and A1 only (0x7FFD itself is paged by the
+    // processor before this).
+    if (exactTiming && !is48K && (port & 0x8002) == 0 && port != 0x7FFD) {
+        SetPaging(value);
+    }
+}
+
+void CSpectrumMachine::BeforeScreenWrite(uint16_t address, int32_t tstate) {
+    if (exactTiming) {
+        beam.BeforeWrite(*timing, screenBank, lineTable, address & 0x3FFF, tstate, beamFrame);
     }
 }
 

@@ -8,13 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "core/machine/beam_capture.h"
 #include "core/machine/beeper_sound.h"
 #include "core/machine/file_object.h"
+#include "core/machine/border_picture.h"
 #include "core/machine/input_replay.h"
 #include "core/machine/keyboard_matrix.h"
 #include "core/machine/machine_owner.h"
 #include "core/machine/screen_renderer.h"
 #include "core/machine/tape_deck.h"
+#include "core/machine/ula_timing.h"
 #include "core/z80/spectrum_core.h"
 
 namespace krovel {
@@ -34,11 +37,23 @@ public:
     void SetPaging(uint8_t value) override;
     void BeeperEdge(int tstate, int level) override;
     void WritePort(uint16_t port, uint8_t value, int32_t tstate) override;
+    void BeforeScreenWrite(uint16_t address, int32_t tstate) override;
     int LoadTapeBlock(int expectedFlag, int address, int length) override;
     int SaveTapeBlock(int flag, int address, int length) override;
     void ResetMemoryMap() override;
     // bank is ramBank[5] or ramBank[7]: makes it the shown screen.
     void SelectScreen(uint8_t* bank);
+    // The level seen at port 0xFE bit 6 (0x40 or 0): the tape signal while a tape plays.
+    uint8_t EarInput();
+    // Switches between the fast and the exact machine; takes effect at the next frame boundary
+    // (at once before the first instruction of a frame). Memory and registers stay.
+    void SetExactTiming(bool on);
+    // The frame geometry, contention and interrupt pulse of the model and mode; called by the
+    // memory-map reset and at frame boundaries when the model or the mode changed.
+    void ApplyTiming();
+    const UlaTiming& Timing() const { return *timing; }
+    // T-state since the frame start of the running instruction (exact: of its current cycle).
+    int32_t FrameTState() const { return cycleCounter + frameLength; }
     // All RAM banks to 0, then Reset().
     void ClearMemoryAndReset();
     // keyRows all 0xFF, the owner's joystick bits 0.
@@ -69,8 +84,11 @@ public:
     void FlashTick();
     // After a change of the stretch settings and at start-up: new surface, new lookup, all rows.
     void BuildDisplay();
-    // The shown picture as 256 x 192 RGB triplets (empty without a display surface).
-    std::vector<uint8_t> ScreenRgb();
+    // The shown picture as 256 x 192 RGB triplets, or withBorder the PictureCrop::kWidth x kHeight
+    // picture with its border (empty without a display surface).
+    std::vector<uint8_t> ScreenRgb(bool withBorder = false);
+    // The picture with its border as palette indices (kPaletteRgb), PictureCrop::kWidth a row.
+    std::vector<uint8_t> PictureIndices();
 
     // --- sound ---
     int OpenSound(uintptr_t window);  // through the owner's wave device
@@ -91,8 +109,6 @@ public:
     // --- tape ---
     // The deck (created on first use if the first ROM load has not made it yet).
     TapeDeck& Tape();
-    // The level seen at port 0xFE bit 6: 0x40 or 0. The tape signal while a tape plays, else 0x40.
-    uint8_t EarInput();
     // The tape signal is running (the application loads unpaced and quiet while it is).
     bool TapeIsPlaying() const { return tapeReader && tapeReader->IsPlaying(); }
     // T-states since the machine was made, the clock the tape plays on.
@@ -126,6 +142,8 @@ public:
     int32_t frameCount = 0;        // frames ended since the last reset
     int32_t is48K = 0;             // 1 = 48K, 0 = 128K
     int32_t borderColour = 7;      // bits 0-2 of the last write to the ULA port
+    uint8_t lastUlaWrite = 0;      // the last byte written to the ULA port
+    int32_t pagingLocked = 0;      // exact 128K: bit 5 of port 0x7FFD has locked the paging until reset
     uint8_t lastPagingValue = 0x10;  // the last value paged through port 0x7FFD (0x10: the reset map)
     ScreenRenderer display;        // rowClean, rowOfOffset, pixelLookup, shownScreen, flashPhase
     BeeperSound beeper;
@@ -135,8 +153,16 @@ public:
     uint8_t romLoadTrapBytes[2] = {0xBF, 0xC0};  // what the BASIC ROM holds at 0x056A and 0x04C2
     uint8_t romSaveTrapBytes[2] = {0x21, 0x3F};
     bool loadTrapArmed = true;
+    BorderPicture border;          // the border as the beam drew it
+    BeamCapture beam;              // exact: the screen bytes as the beam read them
 
 private:
+    // Slot flags for contention and screen writes from the current map and shown screen.
+    void UpdateSlotFlags();
+    const UlaTiming* timing = &UlaTimingFor(false);
+    int32_t appliedExact = -1, appliedModel = -1;  // what ApplyTiming last set up
+    uint32_t beamFrame = 1;    // number of the frame running (or spent) for the beam capture
+    bool inBoundary = false;   // EndOfFrame is drawing the frame that ended
     // Host keys holding a Spectrum key pressed through OnCharacter (code 0: free slot).
     struct HeldSymbol {
         int code;

@@ -1,5 +1,6 @@
 // The machine's display operations: rendering at frame ends and while paused, the flash phase,
 // and rebuilding the display after a change of the stretch settings.
+#include "core/machine/display_palette.h"
 #include "core/machine/memory_display_surface.h"
 #include "core/machine/spectrum_machine.h"
 
@@ -10,7 +11,24 @@ void CSpectrumMachine::RenderScreen(bool direct) {
         owner.SetBitmapSize(display.BitmapWidth(), display.BitmapHeight());
     }
     IDisplaySurface* surface = owner.Display();
-    if (display.Render(screenBank, lineTable, surface) == 0) {
+    int drawn = 0;
+    if (exactTiming) {
+        // The picture of the frame that has run: the border from its colour changes, the screen
+        // from the bytes as the beam read them, if the program wrote behind the beam.
+        // Between frames: the spent frame until its boundary has run, then the one that ended.
+        const uint32_t frame = (inBoundary || cycleCounter >= 0) ? beamFrame : beamFrame - 1;
+        beam.Complete(screenBank, lineTable, frame);
+        if (frame == beamFrame) {
+            border.Draw(*timing);
+        }
+        drawn = beam.HasPicture(frame) ? display.RenderLines(beam.Pixels(), beam.Attributes(), surface)
+                                  : display.Render(screenBank, lineTable, surface);
+    } else {
+        border.SetColour(borderColour);
+        border.Draw(*timing);
+        drawn = display.Render(screenBank, lineTable, surface);
+    }
+    if (drawn == 0) {
         return;  // nothing changed: the window keeps its picture
     }
     if (direct) {
@@ -25,6 +43,9 @@ void CSpectrumMachine::FlashTick() {
         return;
     }
     display.FlashTick(screenBank);
+    if (exactTiming && beam.HasPicture(beamFrame)) {
+        MarkAllRowsDirty();  // the lines may have read FLASH attributes memory no longer holds
+    }
 }
 
 void CSpectrumMachine::BuildDisplay() {
@@ -36,6 +57,22 @@ void CSpectrumMachine::BuildDisplay() {
     MarkAllRowsDirty();
 }
 
-std::vector<uint8_t> CSpectrumMachine::ScreenRgb() { return ScreenPictureRgb(owner.Display()); }
+std::vector<uint8_t> CSpectrumMachine::ScreenRgb(bool withBorder) {
+    if (!withBorder) {
+        return ScreenPictureRgb(owner.Display());
+    }
+    const std::vector<uint8_t> indices = PictureIndices();
+    std::vector<uint8_t> rgb;
+    rgb.reserve(indices.size() * 3);
+    for (uint8_t i : indices) {
+        const Rgb& c = kPaletteRgb[i & 15];
+        rgb.push_back(c.red);
+        rgb.push_back(c.green);
+        rgb.push_back(c.blue);
+    }
+    return rgb;
+}
+
+std::vector<uint8_t> CSpectrumMachine::PictureIndices() { return BorderedPictureIndices(border, owner.Display()); }
 
 }  // namespace krovel

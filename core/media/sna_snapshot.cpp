@@ -96,6 +96,7 @@ bool LoadSna128(CSpectrumMachine& m, IFile& file) {
     SetRegistersFromHeader(m, h);
     m.IFF1 = m.IFF2;
     m.PC.w = Word(tail);
+    m.pagingLocked = 0;  // the snapshot's own port value decides
     m.SetPaging(tail[2]);
     return true;
 }

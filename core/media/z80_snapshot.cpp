@@ -153,7 +153,10 @@ bool CSpectrumMachine::LoadZ80(IFile& file, int64_t size) {
     const uint8_t banksNeeded = pages128K ? 0xFF : (1 << 5) | (1 << 2) | (1 << 0);
     if (banksFilled != banksNeeded) return invalid();
     // The program resumes with the banks, screen and ROM it had paged.
-    if (pages128K) SetPaging(lastPortWrite);
+    if (pages128K) {
+        pagingLocked = 0;  // the snapshot's own port value decides
+        SetPaging(lastPortWrite);
+    }
     // The sound chip (128K model only): its 16 registers and the one last selected.
     if (!is48K) {
         constexpr int kAySelected = 6, kAyRegisters = 7;

@@ -95,7 +95,7 @@ namespace krovel {
         cyc += 11;           \
         NEXT;
 
-void CSpectrumCore::RunFrame() {
+void CSpectrumCore::RunFrameFast() {
     if (paused) {
         EndOfFrame();
         return;

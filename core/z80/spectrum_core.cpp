@@ -22,6 +22,12 @@ CSpectrumCore::CSpectrumCore() {
     soundEnabled = 0;
     IFF1 = IFF2 = IM = 0;
     indexSelect = 0;
+    MEMPTR = 0;
+    halted = 0;
+    exactTiming = 0;
+    contentionTable = nullptr;
+    for (uint8_t& f : slotFlags) f = 0;
+    interruptLength = 32;
     frameLength = 70000;
     // Virtual calls from a constructor reach this class's own versions: the bare core is usable as is.
     CSpectrumCore::ResetMemoryMap();
@@ -48,6 +54,8 @@ void CSpectrumCore::SetPaging(uint8_t) {}
 void CSpectrumCore::WritePort(uint16_t, uint8_t, int32_t) {}
 
 void CSpectrumCore::BeeperEdge(int, int) {}
+
+void CSpectrumCore::BeforeScreenWrite(uint16_t, int32_t) {}
 
 int CSpectrumCore::LoadTapeBlock(int, int, int) { return -1; }
 int CSpectrumCore::SaveTapeBlock(int, int, int) { return -1; }
@@ -100,6 +108,8 @@ void CSpectrumCore::ResetRegisters() {
     IX.w = IY.w = SP.w = PC.w = 0;
     A = A_ = 0;
     I = rBase = rBit7 = 0;
+    MEMPTR = 0;
+    halted = 0;
     // Zero source 1 means Z clear: F = F' = 0.
     flags = FlagSet{0, 0, 0, 1, 0, 0, 0};
     altFlags = flags;
@@ -127,7 +137,8 @@ void CSpectrumCore::SwapFlags() {
 }
 
 int CSpectrumCore::AcceptInterrupt() {
-    if (paused || IFF1 == 0) return 0;
+    // The exact processor accepts the interrupt itself, at an instruction boundary while /INT is low.
+    if (paused || IFF1 == 0 || exactTiming) return 0;
     if (IM != 0 && IM != 1 && IM != 2) return 0;
     // The record's PC may have run past 0xFFFF; the pushed address is its 16-bit value.
     Push(uint16_t(PC.w));

@@ -39,6 +39,9 @@ struct FlagSet {
     int32_t carry;      // C = 1 when nonzero
 };
 
+template <class Timing>
+class ExactZ80;
+
 class CSpectrumCore {
 public:
     // Layout of the memory block: eight RAM banks, the junk page, the BASIC ROM, the editor ROM.
@@ -72,6 +75,9 @@ public:
     // Every OUT, after the beeper and paging work above: the full port address, the byte and the
     // T-state since the frame start of the writing instruction. Border, sound chip and the like.
     virtual void WritePort(uint16_t port, uint8_t value, int32_t tstate);
+    // Exact timing only: called before a memory write to a slot flagged kSlotScreen, with the frame
+    // T-state of the write cycle, so that a beam-timed picture can catch up first.
+    virtual void BeforeScreenWrite(uint16_t address, int32_t tstate);
     // The tape-load trap: 0 on success (DE = 0, IX advanced), kTapeTrapDeclined when the ROM's own
     // loader is to run (the machine has put the ROM's bytes back at 0x056A), other values failure.
     virtual int LoadTapeBlock(int expectedFlag, int address, int length);
@@ -90,6 +96,7 @@ public:
     uint8_t GetF() const;
     void SetF(uint8_t f);
     void SwapFlags();  // EX AF,AF' on the flag sets only: flags <-> altFlags through swapFlags
+    // Runs to the end of the frame with the processor exactTiming picks (once per call).
     void RunFrame();
     int AcceptInterrupt();
 
@@ -123,6 +130,20 @@ public:
     int32_t rBase, rBit7;      // R as last written by LD R,A
     int32_t I;
     int32_t indexSelect;       // 0: indexReg came from IX, 1: from IY
+    int32_t MEMPTR;            // the internal address latch (WZ); kept by the exact processor only
+    int32_t halted;            // exact processor: 1 while HALT repeats, PC on the HALT
+
+    // --- exact timing ---
+    // Bits of slotFlags[a >> 14]: memory cycles to the slot (and I/O whose high byte lies in it)
+    // are contended; the slot maps the bank the display shows.
+    static constexpr uint8_t kSlotContended = 1;
+    static constexpr uint8_t kSlotScreen = 2;
+    int32_t exactTiming;               // 0: the fast processor, 1: the exact one (picked per frame)
+    // Delay of a contended cycle starting at frame T-state t (t = cycleCounter + frameLength), for
+    // 0 <= t < frameLength + 512; nullptr: no contention. Filled by the machine.
+    const uint8_t* contentionTable;
+    uint8_t slotFlags[4];
+    int32_t interruptLength;           // T-states /INT stays active from the frame start
 
     // --- hardware members ---
     uint8_t* ramBank[8];
@@ -136,6 +157,10 @@ public:
     uint8_t memory[kMemorySize];
 
 private:
+    // The two frame loops: the fast processor, and the exact one (run_frame_exact.cpp).
+    void RunFrameFast();
+    void RunFrameExact();
+
     // Helpers of the instruction set; defined inline in z80_alu.h and the prefix headers, which only
     // the instruction loop includes, so that PC and the counter stay in its registers.
     // The address is taken modulo 0x10000 as a 32-bit value before it is split, so that the page
@@ -236,6 +261,14 @@ private:
     void TapeSaveTrap();
     void ToneTrap();
     void KeyboardScanTrap();
+
+    template <class Timing>
+    friend class ExactZ80;
+    // The exact processor's state between frames: the Q latch (F if the last instruction wrote
+    // the flags, else 0) and whether the next boundary may accept an interrupt (not after EI or
+    // a lone prefix).
+    int32_t exactQ_ = 0;
+    int32_t exactNoInterrupt_ = 0;
 
     // Consecutive non-trap ED FF opcodes executed at one counter value (they take no time).
     int32_t zeroTimeAt_ = 1;

@@ -52,7 +52,7 @@ TEST_F(PagingTest, rom_writes_vanish_into_the_junk_page) {
     EXPECT_EQ(machine->memory[CSpectrumCore::kJunkOffset], 0xFF);
 }
 
-TEST_F(PagingTest, port_7ffd_pages_bank_screen_and_rom_in_both_models) {
+TEST_F(PagingTest, port_7ffd_pages_bank_screen_and_rom_on_the_128k) {
     struct Case {
         uint8_t value;
         uint8_t atC000;  // marker of the bank at 0xC000
@@ -66,8 +66,7 @@ TEST_F(PagingTest, port_7ffd_pages_bank_screen_and_rom_in_both_models) {
         {0x0D, 0x15, 7, 0xE0},
         {0xF2, 0x12, 5, 0xB0},  // bits 5-7 have no effect
     };
-    for (int model = 0; model < 2; ++model) {
-        machine->is48K = model;
+    {
         for (const Case& c : cases) {
             machine->SetPaging(c.value);
             EXPECT_EQ(At(0xC000), c.atC000) << std::hex << int(c.value);
@@ -79,6 +78,20 @@ TEST_F(PagingTest, port_7ffd_pages_bank_screen_and_rom_in_both_models) {
             EXPECT_EQ(At(0x8000), 0x12);
             machine->WriteByte(0x0000, 0x99);
             EXPECT_EQ(At(0x0000), c.at0000);
+        }
+    }
+}
+
+TEST_F(PagingTest, the_48k_has_no_port_7ffd_in_either_mode) {
+    for (int exact = 0; exact < 2; ++exact) {
+        machine->is48K = 1;
+        machine->exactTiming = exact;
+        machine->Reset();
+        for (uint8_t value : {0x07, 0x18, 0x0F, 0x1F}) {
+            machine->SetPaging(value);
+            EXPECT_EQ(At(0xC000), 0x10) << std::hex << int(value);
+            EXPECT_EQ(At(0x0000), 0xB0);
+            ExpectLineTableOn(machine->ramBank[5]);
         }
     }
 }

@@ -224,6 +224,17 @@ TEST(sna_snapshot, sna_128k_loads_every_bank_and_the_paging) {
     }
 }
 
+TEST(sna_snapshot, sna_128k_restores_its_paging_on_a_locked_exact_machine) {
+    MediaMachine m;
+    m.machine.is48K = 0;
+    m.machine.exactTiming = 1;
+    m.machine.SetPaging(0x20);  // bank 0, locked
+    m.fs.files[L"big.sna"] = Sna128(0x1E, false);
+    m.machine.LoadSnapshot(L"big.sna");
+    EXPECT_EQ(m.machine.ReadByte(0xC000), 0xA6);
+    EXPECT_EQ(m.machine.screenBank, m.machine.ramBank[7]);
+}
+
 // The 128K model saves the 128K file: every bank, PC and the paging; the bank at 0xC000 is the
 // third block, and one that is bank 2 or 5 is stored twice.
 TEST(sna_snapshot, sna_128k_is_saved_on_the_128k_model_and_loads_back) {

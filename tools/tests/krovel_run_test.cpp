@@ -203,6 +203,26 @@ TEST(krovel_run, typed_text_keeps_repeated_characters) {
     }
 }
 
+TEST(krovel_run, exact_timing_runs_the_rom_and_loads_the_tape) {
+    WriteFile(kTmp + "/hello-exact.tap", HelloTape());
+    std::string out;
+    const std::string png = kTmp + "/hello-exact.png", sna = kTmp + "/hello-exact.sna";
+    const std::string keys = "-p 20:BACKSPACE:4 -t '30:load \\n'";
+    ASSERT_EQ(RunTool("--exact -m 48 -f 150 " + keys + " -o " + png + " -s " + sna + " " + kTmp + "/hello-exact.tap", out), 0)
+        << out;
+    Bytes rgb;
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadPng(png, rgb, width, height));
+    const Bytes snapshot = ReadFile(sna);
+    ASSERT_EQ(snapshot.size(), 49179u);
+    const std::string romPath = std::string(KROVEL_RUN).substr(0, std::string(KROVEL_RUN).rfind('/')) + "/spectrum.rom";
+    const Bytes rom = ReadFile(romPath);
+    ASSERT_EQ(rom.size(), 16384u);
+    bool found = false;
+    for (int row = 0; row < 24 && !found; ++row) found = RowText(rgb, row, snapshot, rom) == "HELLO";
+    EXPECT_TRUE(found);
+}
+
 TEST(krovel_run, start_screen_without_a_file) {
     std::string out;
     const std::string png = kTmp + "/start.png";
@@ -216,6 +236,36 @@ TEST(krovel_run, start_screen_without_a_file) {
     bool mixed = false;
     for (size_t i = bottom; i < rgb.size() && !mixed; i += 3) mixed = rgb[i] != rgb[bottom];
     EXPECT_TRUE(mixed);
+}
+
+TEST(krovel_run, border_picture_shows_the_border_around_the_screen) {
+    for (const std::string mode : {"", "--exact "}) {
+        SCOPED_TRACE(mode);
+        const std::string png = kTmp + "/border.png", plain = kTmp + "/border-plain.png";
+        std::string out;
+        // BORDER 1 at the 48K prompt: blue border (0, 0, 128) around the 256 x 192 screen area.
+        const std::string args = mode + "-m 48 -f 300 -t '150:BORDER 1\\n' ";
+        ASSERT_EQ(RunTool(args + "--border -o " + png, out), 0) << out;
+        ASSERT_EQ(RunTool(args + "-o " + plain, out), 0) << out;
+        Bytes rgb, screen;
+        int width = 0, height = 0, w2 = 0, h2 = 0;
+        ASSERT_TRUE(ReadPng(png, rgb, width, height));
+        ASSERT_TRUE(ReadPng(plain, screen, w2, h2));
+        ASSERT_EQ(width, 352);
+        ASSERT_EQ(height, 296);
+        ASSERT_EQ(w2, 256);
+        auto at = [&](int x, int y) {
+            return Bytes(&rgb[(size_t(y) * 352 + x) * 3], &rgb[(size_t(y) * 352 + x) * 3 + 3]);
+        };
+        const Bytes blue = {0, 0, 128};
+        for (auto [x, y] : {std::pair{0, 0}, {351, 0}, {47, 100}, {304, 100}, {0, 295}, {351, 295}, {200, 240}})
+            EXPECT_EQ(at(x, y), blue) << x << "," << y;
+        // Inside the border: the same picture as without it.
+        for (int y = 0; y < 192; ++y)
+            ASSERT_EQ(Bytes(&rgb[(size_t(y + 48) * 352 + 48) * 3], &rgb[(size_t(y + 48) * 352 + 48 + 256) * 3]),
+                      Bytes(&screen[size_t(y) * 256 * 3], &screen[size_t(y + 1) * 256 * 3]))
+                << "row " << y;
+    }
 }
 
 TEST(krovel_run, failures_give_a_message_and_a_nonzero_exit) {

@@ -1,0 +1,75 @@
+// The ULA timing of the two models and the contention tables built from it.
+#include "core/machine/ula_timing.h"
+
+#include <array>
+#include <cstddef>
+
+namespace krovel {
+
+namespace {
+
+constexpr int kScreenLines = 192;
+constexpr int kFetchTStates = 128;  // of each line the ULA reads the screen for this long
+// Delay of a cycle that starts at each T-state of an 8-T-state fetch group.
+constexpr uint8_t kContentionPattern[8] = {6, 5, 4, 3, 2, 1, 0, 0};
+
+constexpr int32_t k48KFrame = 312 * 224;
+constexpr int32_t k128KFrame = 311 * 228;
+
+template <int32_t kFrame>
+std::array<uint8_t, kFrame + UlaTiming::kContentionSlack> BuildContention(int32_t first, int32_t line) {
+    std::array<uint8_t, kFrame + UlaTiming::kContentionSlack> table{};
+    for (int r = 0; r < kScreenLines; ++r) {
+        for (int o = 0; o < kFetchTStates; ++o) {
+            table[std::size_t(first + r * line + o)] = kContentionPattern[o & 7];
+        }
+    }
+    return table;
+}
+
+}  // namespace
+
+// Built on first use, so that a machine made during static initialisation finds them ready.
+const UlaTiming& UlaTimingFor(bool is48K) {
+    static const auto k48KContention = BuildContention<k48KFrame>(14335, 224);
+    static const auto k128KContention = BuildContention<k128KFrame>(14361, 228);
+    static const UlaTiming k48K{k48KFrame, 224, 32, 14335, 14336, k48KContention.data()};
+    static const UlaTiming k128K{k128KFrame, 228, 36, 14361, 14364, k128KContention.data()};
+    return is48K ? k48K : k128K;
+}
+
+int UlaTiming::CellsFetchedBy(int32_t t) const {
+    const int32_t d = t - (firstContended + kFetchDelay);
+    if (d < 0) {
+        return 0;
+    }
+    const int32_t r = d / lineLength;
+    if (r >= kScreenLines) {
+        return kScreenLines * 32;
+    }
+    const int32_t o = d % lineLength;
+    if (o >= kFetchTStates) {
+        return (r + 1) * 32;
+    }
+    // Within a group of 8: pixel 2k at 0, pixel 2k+1 at 2.
+    return r * 32 + 2 * (o >> 3) + ((o & 7) >= 2 ? 2 : 1);
+}
+
+uint8_t FloatingBus(const UlaTiming& timing, const uint8_t* screenBank, int32_t t) {
+    const int32_t d = t - (timing.firstContended + UlaTiming::kFetchDelay);
+    if (d < 0 || d >= kScreenLines * timing.lineLength) {
+        return 0xFF;
+    }
+    const int32_t r = d / timing.lineLength;
+    const int32_t o = d % timing.lineLength;
+    if (o >= kFetchTStates || (o & 7) >= 4) {
+        return 0xFF;  // border, retrace, or the rest between two fetch pairs
+    }
+    const int x = 2 * (o >> 3) + ((o & 7) >> 1);
+    if (o & 1) {
+        return screenBank[6144 + (r >> 3) * 32 + x];
+    }
+    return screenBank[((r & 0xC0) << 5) | ((r & 7) << 8) | ((r & 0x38) << 2) | x];
+}
+
+}  // namespace krovel

@@ -1,0 +1,721 @@
+// The exact processor's frame loop and instruction set (see z80_exact.h), and RunFrame's choice
+// between it and the fast processor, made once per frame.
+#include "core/z80/z80_exact.h"
+
+namespace krovel {
+
+using namespace exact;
+
+void CSpectrumCore::RunFrame() {
+    if (exactTiming) {
+        RunFrameExact();
+    } else {
+        // PC is on the HALT while the exact processor waits in it; the fast one runs the HALT
+        // again and leaves it behind.
+        halted = 0;
+        RunFrameFast();
+    }
+}
+
+template <class Timing>
+void RunExactWith(CSpectrumCore& core);
+
+void CSpectrumCore::RunFrameExact() {
+    if (paused) {
+        EndOfFrame();
+        return;
+    }
+    if (cycleCounter >= 0) {
+        EndOfFrame();  // the machine's frame work; the interrupt is taken by the loop itself
+        cycleCounter -= frameLength;
+    }
+    const bool contended = contentionTable != nullptr ||
+                           ((slotFlags[0] | slotFlags[1] | slotFlags[2] | slotFlags[3]) & kSlotScreen);
+    if (contended)
+        RunExactWith<ExactContended>(*this);
+    else
+        RunExactWith<ExactUncontended>(*this);
+}
+
+// The processor object and everything it calls are inlined into one function, so that its state
+// is a set of locals the compiler keeps in registers.
+template <class Timing>
+#if defined(__GNUC__)
+[[gnu::flatten]]
+#endif
+void RunExactWith(CSpectrumCore& core) {
+    ExactZ80<Timing> cpu(core);
+    cpu.RunFrame();
+}
+
+template <class Timing>
+void ExactZ80<Timing>::Load() {
+    pc = c.PC.w & 0xFFFF;
+    t = c.cycleCounter;
+    a = c.A;
+    f = c.GetF();
+    q = uint8_t(c.exactQ_);
+    r = uint32_t(c.rBase) & 0x7F;
+    wz = uint32_t(c.MEMPTR) & 0xFFFF;
+    noInterrupt = c.exactNoInterrupt_ != 0;
+    table = c.contentionTable;
+    tableLimit = table ? uint32_t(c.frameLength + 512) : 0;
+}
+
+template <class Timing>
+void ExactZ80<Timing>::Store() {
+    c.PC.w = pc;
+    c.cycleCounter = t;
+    c.A = a;
+    c.SetF(f);
+    c.exactQ_ = q;
+    c.rBase = int32_t(r & 0x7F);
+    c.MEMPTR = int32_t(wz);
+    c.exactNoInterrupt_ = noInterrupt;
+}
+
+template <class Timing>
+uint8_t ExactZ80<Timing>::In(uint32_t port) {
+    port &= 0xFFFF;
+    IoEarly(port);
+    Store();
+    const uint8_t v = c.ReadPort(uint16_t(port));
+    IoLate(port);
+    return v;
+}
+
+template <class Timing>
+void ExactZ80<Timing>::Out(uint32_t port, uint8_t v) {
+    port &= 0xFFFF;
+    IoEarly(port);
+    Store();
+    const int32_t tstate = t + c.frameLength;
+    if (c.soundEnabled && (port & 1) == 0) c.BeeperEdge(tstate, v & 0x10);
+    if (port == 0x7FFD) c.SetPaging(v);
+    c.WritePort(uint16_t(port), v, tstate);
+    IoLate(port);
+}
+
+template <class Timing>
+void ExactZ80<Timing>::RunFrame() {
+    Load();
+    while (t < 0) {
+        const int32_t windowStart = -c.frameLength, windowEnd = c.interruptLength - c.frameLength;
+        if (!noInterrupt && c.IFF1 && t >= windowStart && t < windowEnd) {
+            AcceptInterrupt();
+            continue;
+        }
+        noInterrupt = false;
+        if (c.halted) {
+            Halted();
+            continue;
+        }
+        // Instructions run on without the boundary's checks up to the end of the frame, or up to
+        // the start of /INT, or one at a time while it is active. EI, RETN/RETI, HALT and the traps
+        // end the run early (stop = t).
+        stop = 0;
+        if (c.IFF1) {
+            if (t < windowStart)
+                stop = windowStart;
+            else if (t < windowEnd)
+                stop = t + 1;
+        }
+        do {
+            start = t;
+            prevQ = q;
+            q = 0;
+            Execute<0>(FetchOpcode());
+        } while (t < stop);
+    }
+    Store();
+}
+
+// HALT repeats fetches (4 T, R counting) with PC on the HALT. Where nothing can contend them, the
+// rest of the frame passes at once.
+template <class Timing>
+void ExactZ80<Timing>::Halted() {
+    if (!kCont || !(c.slotFlags[(pc >> 14) & 3] & CSpectrumCore::kSlotContended)) {
+        // Up to the end of the frame, or to its start where /INT is to come.
+        const int32_t until = (c.IFF1 && t < -c.frameLength) ? -c.frameLength : 0;
+        const uint32_t n = uint32_t(until - t + 3) >> 2;
+        t += int32_t(n * 4);
+        r += n;
+        return;
+    }
+    t += int32_t(Delay(pc) + 4);
+    ++r;
+}
+
+template <class Timing>
+void ExactZ80<Timing>::AcceptInterrupt() {
+    start = t;
+    if (c.halted) {
+        c.halted = 0;
+        pc = (pc + 1) & 0xFFFF;
+    }
+    c.IFF1 = c.IFF2 = 0;
+    ++r;
+    prevQ = q;
+    q = 0;
+    const bool vectored = c.IM == 2;
+    Begin(kGroupSpecial, vectored ? 2 : 0, 0);
+    Push(pc);
+    if (vectored)
+        pc = ReadWord((uint32_t(c.I & 0xFF) << 8) | 0xFF);
+    else
+        pc = 0x38;  // IM 1, and IM 0 with 0xFF (RST 38h) on the bus
+    wz = pc;
+    End();
+}
+
+// DD or FD: a prefix before another prefix (or ED) is an instruction of its own; before CB it starts
+// the indexed bit group; otherwise its opcode runs with IX or IY in place of HL.
+template <class Timing>
+void ExactZ80<Timing>::ExecutePrefix(int x) {
+    const uint8_t next = c.Rd(pc);
+    if (next == 0xDD || next == 0xFD || next == 0xED) {
+        Begin(kGroupMain, 0x00, 1);  // 4 T, like a NOP
+        End();
+        noInterrupt = true;
+        stop = t;
+        return;
+    }
+    const uint8_t op = FetchOpcode();
+    if (op == 0xCB) {
+        if (x == 1)
+            ExecuteIndexCB<1>();
+        else
+            ExecuteIndexCB<2>();
+        return;
+    }
+    if (x == 1)
+        Execute<1>(op);
+    else
+        Execute<2>(op);
+}
+
+template <class Timing>
+template <int X>
+void ExactZ80<Timing>::ExecuteIndexCB() {
+    const uint32_t addr = (Hx<X>().w + uint32_t(int32_t(int8_t(ReadPlain(pc))))) & 0xFFFF;
+    const uint8_t op = ReadPlain(pc + 1);
+    pc = (pc + 2) & 0xFFFF;
+    wz = addr;
+    Begin(kGroupIndexCB, op, 4);
+    const uint8_t v = Read(addr);
+    const int y = (op >> 3) & 7;
+    uint8_t x;
+    switch (op >> 6) {
+    case 0: x = Shift(y, v); break;
+    case 1:
+        Bit(y, v, uint8_t(addr >> 8));
+        End();
+        return;
+    case 2: x = uint8_t(v & ~(1u << y)); break;
+    default: x = uint8_t(v | (1u << y)); break;
+    }
+    Write(addr, x);
+    if ((op & 7) != 6) RegAt(op & 7) = x;  // the undocumented copy into a register
+    End();
+}
+
+template <class Timing>
+void ExactZ80<Timing>::ExecuteCB() {
+    const uint8_t op = FetchOpcode();
+    Begin(kGroupCB, op, 2);
+    const int y = (op >> 3) & 7, z = op & 7;
+    if (z == 6) {
+        const uint32_t addr = c.HL.w;
+        const uint8_t v = Read(addr);
+        switch (op >> 6) {
+        case 0: Write(addr, Shift(y, v)); break;
+        case 1: Bit(y, v, uint8_t(wz >> 8)); break;
+        case 2: Write(addr, uint8_t(v & ~(1u << y))); break;
+        default: Write(addr, uint8_t(v | (1u << y))); break;
+        }
+    } else {
+        uint8_t& reg = RegAt(z);
+        switch (op >> 6) {
+        case 0: reg = Shift(y, reg); break;
+        case 1: Bit(y, reg, reg); break;
+        case 2: reg = uint8_t(reg & ~(1u << y)); break;
+        default: reg = uint8_t(reg | (1u << y)); break;
+        }
+    }
+    End();
+}
+
+// The repeating I/O forms leave H and P/V changed by the interrupted iteration (bits 5 and 3 from
+// PC are set by the caller).
+template <class Timing>
+void ExactZ80<Timing>::BlockIoRepeat(uint8_t v) {
+    const uint8_t b = c.BC.b.hi;
+    uint8_t nf = f;
+    if (f & kC) {
+        if (v & 0x80) {
+            if (!EvenParity((b - 1u) & 7)) nf ^= kP;
+            nf = uint8_t((nf & ~kH) | ((b & 0x0F) == 0x00 ? kH : 0));
+        } else {
+            if (!EvenParity((b + 1u) & 7)) nf ^= kP;
+            nf = uint8_t((nf & ~kH) | ((b & 0x0F) == 0x0F ? kH : 0));
+        }
+    } else if (!EvenParity(b & 7)) {
+        nf ^= kP;
+    }
+    SetFlags(nf);
+}
+
+template <class Timing>
+void ExactZ80<Timing>::ExecuteED() {
+    const uint8_t op = FetchOpcode();
+    Begin(kGroupED, op, 2);
+    const int y = (op >> 3) & 7;
+    switch (op) {
+    case 0x40: case 0x48: case 0x50: case 0x58: case 0x60: case 0x68: case 0x70: case 0x78: {  // IN r,(C)
+        const uint32_t bc = c.BC.w;
+        const uint8_t v = In(bc);
+        wz = (bc + 1) & 0xFFFF;
+        if (y != 6) RegAt(y) = v;
+        SetFlags(uint8_t((f & kC) | kSZ53P[v]));
+        break;
+    }
+    case 0x41: case 0x49: case 0x51: case 0x59: case 0x61: case 0x69: case 0x71: case 0x79: {  // OUT (C),r
+        const uint32_t bc = c.BC.w;
+        Out(bc, y == 6 ? 0 : RegAt(y));
+        wz = (bc + 1) & 0xFFFF;
+        break;
+    }
+    case 0x42: Sbc16(c.BC.w); break;
+    case 0x52: Sbc16(c.DE.w); break;
+    case 0x62: Sbc16(c.HL.w); break;
+    case 0x72: Sbc16(c.SP.w); break;
+    case 0x4A: Adc16(c.BC.w); break;
+    case 0x5A: Adc16(c.DE.w); break;
+    case 0x6A: Adc16(c.HL.w); break;
+    case 0x7A: Adc16(c.SP.w); break;
+    case 0x43: case 0x53: case 0x63: case 0x73: {  // LD (nn),rr
+        const uint32_t nn = FetchWord();
+        const uint32_t v = op == 0x43 ? c.BC.w : op == 0x53 ? c.DE.w : op == 0x63 ? c.HL.w : c.SP.w;
+        WriteWord(nn, v);
+        wz = (nn + 1) & 0xFFFF;
+        break;
+    }
+    case 0x4B: case 0x5B: case 0x6B: case 0x7B: {  // LD rr,(nn)
+        const uint32_t nn = FetchWord();
+        const uint32_t v = ReadWord(nn);
+        wz = (nn + 1) & 0xFFFF;
+        (op == 0x4B ? c.BC : op == 0x5B ? c.DE : op == 0x6B ? c.HL : c.SP).w = v;
+        break;
+    }
+    case 0x44: case 0x4C: case 0x54: case 0x5C: case 0x64: case 0x6C: case 0x74: case 0x7C: {  // NEG
+        const uint8_t v = a;
+        a = 0;
+        Sub(v);
+        break;
+    }
+    case 0x45: case 0x4D: case 0x55: case 0x5D: case 0x65: case 0x6D: case 0x75: case 0x7D:  // RETN, RETI
+        c.IFF1 = c.IFF2;
+        pc = Pop();
+        wz = pc;
+        stop = t;
+        break;
+    case 0x46: case 0x4E: case 0x66: case 0x6E: c.IM = 0; break;
+    case 0x56: case 0x76: c.IM = 1; break;
+    case 0x5E: case 0x7E: c.IM = 2; break;
+    case 0x47: c.I = a; break;  // LD I,A
+    case 0x4F:                   // LD R,A
+        r = a;
+        c.rBit7 = a & 0x80;
+        break;
+    case 0x57:  // LD A,I
+        a = uint8_t(c.I);
+        SetFlags(uint8_t((f & kC) | kSZ53[a] | (c.IFF2 ? kP : 0)));
+        break;
+    case 0x5F:  // LD A,R
+        a = uint8_t((r & 0x7F) | uint32_t(c.rBit7));
+        SetFlags(uint8_t((f & kC) | kSZ53[a] | (c.IFF2 ? kP : 0)));
+        break;
+    case 0x67: case 0x6F: {  // RRD, RLD
+        const uint32_t hl = c.HL.w;
+        const uint8_t m = Read(hl);
+        if (op == 0x67) {
+            Write(hl, uint8_t((m >> 4) | (a << 4)));
+            a = uint8_t((a & 0xF0) | (m & 0x0F));
+        } else {
+            Write(hl, uint8_t((m << 4) | (a & 0x0F)));
+            a = uint8_t((a & 0xF0) | (m >> 4));
+        }
+        wz = (hl + 1) & 0xFFFF;
+        SetFlags(uint8_t((f & kC) | kSZ53P[a]));
+        break;
+    }
+    case 0xA0: case 0xA8: case 0xB0: case 0xB8: {  // LDI LDD LDIR LDDR
+        const uint32_t step = (op & 0x08) ? 0xFFFF : 1;
+        const uint8_t v = Read(c.HL.w);
+        Write(c.DE.w, v);
+        c.HL.w = (c.HL.w + step) & 0xFFFF;
+        c.DE.w = (c.DE.w + step) & 0xFFFF;
+        c.BC.w = (c.BC.w - 1) & 0xFFFF;
+        const uint32_t n = uint32_t(v) + a;
+        uint8_t nf = uint8_t((f & (kS | kZ | kC)) | (c.BC.w ? kP : 0) | (n & kX) | ((n << 4) & kY));
+        if ((op & 0x10) && c.BC.w != 0) {
+            pc = (pc - 2) & 0xFFFF;
+            wz = (pc + 1) & 0xFFFF;
+            nf = uint8_t((nf & ~kXY) | ((pc >> 8) & kXY));
+            taken = true;
+        }
+        SetFlags(nf);
+        break;
+    }
+    case 0xA1: case 0xA9: case 0xB1: case 0xB9: {  // CPI CPD CPIR CPDR
+        const uint32_t step = (op & 0x08) ? 0xFFFF : 1;
+        const uint8_t v = Read(c.HL.w);
+        c.HL.w = (c.HL.w + step) & 0xFFFF;
+        c.BC.w = (c.BC.w - 1) & 0xFFFF;
+        wz = (wz + step) & 0xFFFF;
+        const uint32_t res = uint32_t(a) - v;
+        const uint32_t h = (a ^ v ^ res) & kH;
+        const uint32_t n = res - (h ? 1 : 0);
+        uint8_t nf = uint8_t((f & kC) | kN | (kSZ53[res & 0xFF] & (kS | kZ)) | h | (c.BC.w ? kP : 0) |
+                             (n & kX) | ((n << 4) & kY));
+        if ((op & 0x10) && c.BC.w != 0 && (res & 0xFF) != 0) {
+            pc = (pc - 2) & 0xFFFF;
+            wz = (pc + 1) & 0xFFFF;
+            nf = uint8_t((nf & ~kXY) | ((pc >> 8) & kXY));
+            taken = true;
+        }
+        SetFlags(nf);
+        break;
+    }
+    case 0xA2: case 0xAA: case 0xB2: case 0xBA: {  // INI IND INIR INDR
+        const bool down = op & 0x08;
+        const uint32_t bc = c.BC.w;
+        const uint8_t v = In(bc);
+        wz = (bc + (down ? 0xFFFF : 1)) & 0xFFFF;
+        Write(c.HL.w, v);
+        --c.BC.b.hi;
+        c.HL.w = (c.HL.w + (down ? 0xFFFF : 1)) & 0xFFFF;
+        const uint32_t k = uint32_t(v) + ((c.BC.b.lo + (down ? 0xFF : 1)) & 0xFF);
+        const uint8_t b = c.BC.b.hi;
+        SetFlags(uint8_t(kSZ53[b] | ((v >> 6) & kN) | (k > 0xFF ? kH | kC : 0) |
+                         (EvenParity((k & 7) ^ b) ? kP : 0)));
+        if ((op & 0x10) && b != 0) {
+            pc = (pc - 2) & 0xFFFF;
+            SetFlags(uint8_t((f & ~kXY) | ((pc >> 8) & kXY)));
+            BlockIoRepeat(v);
+            taken = true;
+        }
+        break;
+    }
+    case 0xA3: case 0xAB: case 0xB3: case 0xBB: {  // OUTI OUTD OTIR OTDR
+        const bool down = op & 0x08;
+        const uint8_t v = Read(c.HL.w);
+        --c.BC.b.hi;
+        Out(c.BC.w, v);
+        wz = (c.BC.w + (down ? 0xFFFF : 1)) & 0xFFFF;
+        c.HL.w = (c.HL.w + (down ? 0xFFFF : 1)) & 0xFFFF;
+        const uint32_t k = uint32_t(v) + c.HL.b.lo;
+        const uint8_t b = c.BC.b.hi;
+        SetFlags(uint8_t(kSZ53[b] | ((v >> 6) & kN) | (k > 0xFF ? kH | kC : 0) |
+                         (EvenParity((k & 7) ^ b) ? kP : 0)));
+        if ((op & 0x10) && b != 0) {
+            pc = (pc - 2) & 0xFFFF;
+            SetFlags(uint8_t((f & ~kXY) | ((pc >> 8) & kXY)));
+            BlockIoRepeat(v);
+            taken = true;
+        }
+        break;
+    }
+    case 0xFF:  // the trap opcode: only the tape-load trap acts in exact timing
+        if (pc == 0x056C) {
+            End();
+            Store();
+            c.TapeLoadTrap();
+            Load();
+            stop = t;
+            return;
+        }
+        break;
+    default: break;  // no operation
+    }
+    End();
+}
+
+#define KROVEL_ROW8(M, b) M(b + 0) M(b + 1) M(b + 2) M(b + 3) M(b + 4) M(b + 5) M(b + 6) M(b + 7)
+
+template <class Timing>
+template <int X>
+void ExactZ80<Timing>::Execute(uint8_t op) {
+    Begin(X == 0 ? kGroupMain : kGroupIndex, op, X == 0 ? 1 : 2);
+    RegPair& hx = Hx<X>();
+    switch (op) {
+    case 0xCB: if constexpr (X == 0) { ExecuteCB(); return; } break;
+    case 0xED: if constexpr (X == 0) { ExecuteED(); return; } break;
+    case 0xDD: if constexpr (X == 0) { ExecutePrefix(1); return; } break;
+    case 0xFD: if constexpr (X == 0) { ExecutePrefix(2); return; } break;
+    case 0x00: break;  // NOP
+    case 0x01: c.BC.w = FetchWord(); break;
+    case 0x11: c.DE.w = FetchWord(); break;
+    case 0x21: hx.w = FetchWord(); break;
+    case 0x31: c.SP.w = FetchWord(); break;
+    case 0x02: Write(c.BC.w, a); wz = ((c.BC.w + 1) & 0xFF) | (uint32_t(a) << 8); break;
+    case 0x12: Write(c.DE.w, a); wz = ((c.DE.w + 1) & 0xFF) | (uint32_t(a) << 8); break;
+    case 0x0A: a = Read(c.BC.w); wz = (c.BC.w + 1) & 0xFFFF; break;
+    case 0x1A: a = Read(c.DE.w); wz = (c.DE.w + 1) & 0xFFFF; break;
+    case 0x22: {
+        const uint32_t nn = FetchWord();
+        WriteWord(nn, hx.w);
+        wz = (nn + 1) & 0xFFFF;
+        break;
+    }
+    case 0x2A: {
+        const uint32_t nn = FetchWord();
+        hx.w = ReadWord(nn);
+        wz = (nn + 1) & 0xFFFF;
+        break;
+    }
+    case 0x32: {
+        const uint32_t nn = FetchWord();
+        Write(nn, a);
+        wz = ((nn + 1) & 0xFF) | (uint32_t(a) << 8);
+        break;
+    }
+    case 0x3A: {
+        const uint32_t nn = FetchWord();
+        a = Read(nn);
+        wz = (nn + 1) & 0xFFFF;
+        break;
+    }
+    case 0x03: c.BC.w = (c.BC.w + 1) & 0xFFFF; break;
+    case 0x13: c.DE.w = (c.DE.w + 1) & 0xFFFF; break;
+    case 0x23: hx.w = (hx.w + 1) & 0xFFFF; break;
+    case 0x33: c.SP.w = (c.SP.w + 1) & 0xFFFF; break;
+    case 0x0B: c.BC.w = (c.BC.w - 1) & 0xFFFF; break;
+    case 0x1B: c.DE.w = (c.DE.w - 1) & 0xFFFF; break;
+    case 0x2B: hx.w = (hx.w - 1) & 0xFFFF; break;
+    case 0x3B: c.SP.w = (c.SP.w - 1) & 0xFFFF; break;
+    case 0x09: hx.w = Add16(hx.w, c.BC.w); break;
+    case 0x19: hx.w = Add16(hx.w, c.DE.w); break;
+    case 0x29: hx.w = Add16(hx.w, hx.w); break;
+    case 0x39: hx.w = Add16(hx.w, c.SP.w); break;
+#define KROVEL_INC_DEC_LD(y)                                         \
+    case 0x04 + 8 * (y): Reg<X, y>() = Inc(Reg<X, y>()); break;      \
+    case 0x05 + 8 * (y): Reg<X, y>() = Dec(Reg<X, y>()); break;      \
+    case 0x06 + 8 * (y): Reg<X, y>() = FetchByte(); break;
+    KROVEL_INC_DEC_LD(0)
+    KROVEL_INC_DEC_LD(1)
+    KROVEL_INC_DEC_LD(2)
+    KROVEL_INC_DEC_LD(3)
+    KROVEL_INC_DEC_LD(4)
+    KROVEL_INC_DEC_LD(5)
+    KROVEL_INC_DEC_LD(7)
+#undef KROVEL_INC_DEC_LD
+    case 0x34: case 0x35: {  // INC (HL), DEC (HL)
+        const uint32_t addr = OperandAddress<X>();
+        const uint8_t v = Read(addr);
+        Write(addr, op == 0x34 ? Inc(v) : Dec(v));
+        break;
+    }
+    case 0x36: {  // LD (HL),n: under a prefix the displacement comes before n
+        const uint32_t addr = OperandAddress<X>();
+        Write(addr, FetchByte());
+        break;
+    }
+    case 0x07: a = uint8_t((a << 1) | (a >> 7)); SetFlags(uint8_t((f & (kS | kZ | kP)) | (a & (kXY | kC)))); break;
+    case 0x0F: {
+        const uint8_t cy = a & 1;
+        a = uint8_t((a >> 1) | (a << 7));
+        SetFlags(uint8_t((f & (kS | kZ | kP)) | (a & kXY) | cy));
+        break;
+    }
+    case 0x17: {
+        const uint8_t cy = a >> 7;
+        a = uint8_t((a << 1) | (f & kC));
+        SetFlags(uint8_t((f & (kS | kZ | kP)) | (a & kXY) | cy));
+        break;
+    }
+    case 0x1F: {
+        const uint8_t cy = a & 1;
+        a = uint8_t((a >> 1) | (f << 7));
+        SetFlags(uint8_t((f & (kS | kZ | kP)) | (a & kXY) | cy));
+        break;
+    }
+    case 0x27: Daa(); break;
+    case 0x2F: a = uint8_t(~a); SetFlags(uint8_t((f & (kS | kZ | kP | kC)) | kH | kN | (a & kXY))); break;
+    case 0x37: SetFlags(uint8_t((f & (kS | kZ | kP)) | kC | QBits())); break;
+    case 0x3F: SetFlags(uint8_t((f & (kS | kZ | kP)) | ((f & kC) ? kH : kC) | QBits())); break;
+    case 0x08: {  // EX AF,AF'
+        c.SetF(f);
+        c.SwapFlags();
+        f = c.GetF();
+        std::swap(a, c.A_);
+        break;
+    }
+    case 0x10: {  // DJNZ e
+        const int8_t d = int8_t(FetchByte());
+        if (--c.BC.b.hi != 0) {
+            pc = (pc + uint32_t(int32_t(d))) & 0xFFFF;
+            wz = pc;
+            taken = true;
+        }
+        break;
+    }
+    case 0x18: {  // JR e
+        const int8_t d = int8_t(FetchByte());
+        pc = (pc + uint32_t(int32_t(d))) & 0xFFFF;
+        wz = pc;
+        break;
+    }
+    case 0x20: case 0x28: case 0x30: case 0x38: {  // JR cc,e
+        const int8_t d = int8_t(FetchByte());
+        if (Condition((op >> 3) & 3)) {
+            pc = (pc + uint32_t(int32_t(d))) & 0xFFFF;
+            wz = pc;
+            taken = true;
+        }
+        break;
+    }
+    case 0x76:  // HALT: PC stays on it and the processor repeats fetches until an interrupt
+        pc = (pc - 1) & 0xFFFF;
+        c.halted = 1;
+        stop = t;
+        break;
+#define KROVEL_LD_ROW(y)                                                                  \
+    case 0x40 + 8 * (y): Reg<X, y>() = Reg<X, 0>(); break;                                \
+    case 0x41 + 8 * (y): Reg<X, y>() = Reg<X, 1>(); break;                                \
+    case 0x42 + 8 * (y): Reg<X, y>() = Reg<X, 2>(); break;                                \
+    case 0x43 + 8 * (y): Reg<X, y>() = Reg<X, 3>(); break;                                \
+    case 0x44 + 8 * (y): Reg<X, y>() = Reg<X, 4>(); break;                                \
+    case 0x45 + 8 * (y): Reg<X, y>() = Reg<X, 5>(); break;                                \
+    case 0x46 + 8 * (y): Reg<0, y>() = Read(OperandAddress<X>()); break;                  \
+    case 0x47 + 8 * (y): Reg<X, y>() = a; break;
+    KROVEL_LD_ROW(0)
+    KROVEL_LD_ROW(1)
+    KROVEL_LD_ROW(2)
+    KROVEL_LD_ROW(3)
+    KROVEL_LD_ROW(4)
+    KROVEL_LD_ROW(5)
+    KROVEL_LD_ROW(7)
+#undef KROVEL_LD_ROW
+    case 0x70: Write(OperandAddress<X>(), c.BC.b.hi); break;
+    case 0x71: Write(OperandAddress<X>(), c.BC.b.lo); break;
+    case 0x72: Write(OperandAddress<X>(), c.DE.b.hi); break;
+    case 0x73: Write(OperandAddress<X>(), c.DE.b.lo); break;
+    case 0x74: Write(OperandAddress<X>(), c.HL.b.hi); break;
+    case 0x75: Write(OperandAddress<X>(), c.HL.b.lo); break;
+    case 0x77: Write(OperandAddress<X>(), a); break;
+#define KROVEL_ALU_ROW(y)                                                   \
+    case 0x80 + 8 * (y): Alu(y, Reg<X, 0>()); break;                        \
+    case 0x81 + 8 * (y): Alu(y, Reg<X, 1>()); break;                        \
+    case 0x82 + 8 * (y): Alu(y, Reg<X, 2>()); break;                        \
+    case 0x83 + 8 * (y): Alu(y, Reg<X, 3>()); break;                        \
+    case 0x84 + 8 * (y): Alu(y, Reg<X, 4>()); break;                        \
+    case 0x85 + 8 * (y): Alu(y, Reg<X, 5>()); break;                        \
+    case 0x86 + 8 * (y): Alu(y, Read(OperandAddress<X>())); break;          \
+    case 0x87 + 8 * (y): Alu(y, a); break;                                  \
+    case 0xC6 + 8 * (y): Alu(y, FetchByte()); break;
+    KROVEL_ALU_ROW(0)
+    KROVEL_ALU_ROW(1)
+    KROVEL_ALU_ROW(2)
+    KROVEL_ALU_ROW(3)
+    KROVEL_ALU_ROW(4)
+    KROVEL_ALU_ROW(5)
+    KROVEL_ALU_ROW(6)
+    KROVEL_ALU_ROW(7)
+#undef KROVEL_ALU_ROW
+    case 0xC0: case 0xC8: case 0xD0: case 0xD8: case 0xE0: case 0xE8: case 0xF0: case 0xF8:  // RET cc
+        if (Condition((op >> 3) & 7)) {
+            taken = true;
+            pc = Pop();
+            wz = pc;
+        }
+        break;
+    case 0xC9: pc = Pop(); wz = pc; break;
+    case 0xC1: c.BC.w = Pop(); break;
+    case 0xD1: c.DE.w = Pop(); break;
+    case 0xE1: hx.w = Pop(); break;
+    case 0xF1: {
+        const uint32_t v = Pop();
+        a = uint8_t(v >> 8);
+        f = uint8_t(v);
+        break;
+    }
+    case 0xC5: Push(c.BC.w); break;
+    case 0xD5: Push(c.DE.w); break;
+    case 0xE5: Push(hx.w); break;
+    case 0xF5: Push((uint32_t(a) << 8) | f); break;
+    case 0xC2: case 0xCA: case 0xD2: case 0xDA: case 0xE2: case 0xEA: case 0xF2: case 0xFA: {  // JP cc,nn
+        const uint32_t nn = FetchWord();
+        wz = nn;
+        if (Condition((op >> 3) & 7)) pc = nn;
+        break;
+    }
+    case 0xC3: pc = FetchWord(); wz = pc; break;
+    case 0xC4: case 0xCC: case 0xD4: case 0xDC: case 0xE4: case 0xEC: case 0xF4: case 0xFC: {  // CALL cc,nn
+        const uint32_t nn = FetchWord();
+        wz = nn;
+        if (Condition((op >> 3) & 7)) {
+            taken = true;
+            Push(pc);
+            pc = nn;
+        }
+        break;
+    }
+    case 0xCD: {
+        const uint32_t nn = FetchWord();
+        wz = nn;
+        Push(pc);
+        pc = nn;
+        break;
+    }
+    case 0xC7: case 0xCF: case 0xD7: case 0xDF: case 0xE7: case 0xEF: case 0xF7: case 0xFF:  // RST p
+        Push(pc);
+        pc = op & 0x38;
+        wz = pc;
+        break;
+    case 0xD3: {  // OUT (n),A
+        const uint32_t n = FetchByte();
+        Out((uint32_t(a) << 8) | n, a);
+        wz = ((n + 1) & 0xFF) | (uint32_t(a) << 8);
+        break;
+    }
+    case 0xDB: {  // IN A,(n)
+        const uint32_t port = (uint32_t(a) << 8) | FetchByte();
+        a = In(port);
+        wz = (port + 1) & 0xFFFF;
+        break;
+    }
+    case 0xD9:  // EXX
+        std::swap(c.BC.w, c.BC_.w);
+        std::swap(c.DE.w, c.DE_.w);
+        std::swap(c.HL.w, c.HL_.w);
+        break;
+    case 0xE3: {  // EX (SP),HL
+        const uint32_t sp = c.SP.w;
+        const uint32_t v = ReadWord(sp);
+        Write(sp + 1, uint8_t(hx.w >> 8));
+        Write(sp, uint8_t(hx.w));
+        hx.w = v;
+        wz = v;
+        break;
+    }
+    case 0xE9: pc = hx.w; break;  // JP (HL)
+    case 0xEB: std::swap(c.DE.w, c.HL.w); break;
+    case 0xF3: c.IFF1 = c.IFF2 = 0; break;
+    case 0xFB:
+        c.IFF1 = c.IFF2 = 1;
+        noInterrupt = true;
+        stop = t;
+        break;
+    case 0xF9: c.SP.w = hx.w; break;
+    default: break;  // the prefixes are dispatched before
+    }
+    End();
+}
+
+#undef KROVEL_ROW8
+
+template class ExactZ80<ExactUncontended>;
+template class ExactZ80<ExactContended>;
+
+}  // namespace krovel

@@ -1,0 +1,391 @@
+// The exact processor: the Zilog NMOS Z80 as the silicon behaves (all of F, MEMPTR, R, the Q latch,
+// interrupts at instruction boundaries, HALT as repeated fetches, one iteration per execution of a
+// repeating block instruction), on the register record of CSpectrumCore. The T-states come from the
+// cycle table (z80_cycle_table.h): the Timing policy either walks each form's M-cycles and delays the
+// contended ones, or only adds its totals. Included only by run_frame_exact.cpp.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+#include "core/z80/spectrum_core.h"
+#include "core/z80/z80_cycle_table.h"
+#include "core/z80/z80_exact_flags.h"
+
+namespace krovel {
+
+// Timing policies: with contention (a contention table or a screen slot is present), or without.
+struct ExactUncontended {
+    static constexpr bool kContended = false;
+};
+struct ExactContended {
+    static constexpr bool kContended = true;
+};
+
+template <class Timing>
+class ExactZ80 {
+public:
+    explicit ExactZ80(CSpectrumCore& core) : c(core), forms_(CycleForms()) {}
+    KROVEL_Z80_INLINE void RunFrame();
+
+private:
+    static constexpr bool kCont = Timing::kContended;
+
+    CSpectrumCore& c;
+    const CycleFormTable& forms_;
+    uint32_t pc = 0;
+    int32_t t = 0;       // the T-state counter, negative while the frame runs
+    int32_t start = 0;   // the counter at the start of the instruction
+    int32_t stop = 0;    // instructions run on while t < stop
+    uint8_t a = 0, f = 0;
+    uint8_t q = 0, prevQ = 0;
+    uint32_t r = 0;      // R's low seven bits count M1 cycles (bit 7 in the record's rBit7)
+    uint32_t wz = 0;     // MEMPTR
+    bool taken = false;  // the form's conditional part runs
+    bool noInterrupt = false;
+    const CycleForm* form = nullptr;
+    const uint8_t* cp = nullptr;  // the next token of the form (contended walk)
+    uint32_t last = 0;            // the address of the last bus cycle
+    const uint8_t* table = nullptr;
+    uint32_t tableLimit = 0;
+
+    // --- the record ---
+    KROVEL_Z80_INLINE void Load();
+    KROVEL_Z80_INLINE void Store();
+
+    // --- timing ---
+    KROVEL_Z80_INLINE uint32_t TableAt() const {
+        const uint32_t i = uint32_t(t + c.frameLength);
+        return i < tableLimit ? table[i] : 0;
+    }
+    KROVEL_Z80_INLINE uint32_t Delay(uint32_t addr) const {
+        return (c.slotFlags[(addr >> 14) & 3] & CSpectrumCore::kSlotContended) ? TableAt() : 0;
+    }
+    KROVEL_Z80_INLINE uint32_t IrAddress() const { return (uint32_t(c.I & 0xFF) << 8) | (r & 0x7F) | uint32_t(c.rBit7); }
+    // The internal cycles before the next bus cycle (or up to the end).
+    KROVEL_Z80_INLINE void Internal() {
+        if constexpr (kCont) {
+            for (;;) {
+                const uint8_t k = *cp;
+                if (k < kCycIr) return;
+                ++cp;
+                if (k == kCycIr)
+                    t += int32_t(Delay(IrAddress()) + 1);
+                else if (k == kCycLast)
+                    t += int32_t(Delay(last) + 1);
+                else if (k == kCycCond) {
+                    if (!taken) {
+                        // Only End() reaches the conditional part without a bus cycle after it.
+                        continue;
+                    }
+                } else {
+                    t += k & 0x7F;
+                }
+            }
+        }
+    }
+    KROVEL_Z80_INLINE void Begin(int group, int op, int done) {
+        form = &forms_[group][op];
+        taken = false;
+        if constexpr (kCont) cp = form->tokens + done;
+    }
+    KROVEL_Z80_INLINE void End() {
+        if constexpr (kCont) {
+            for (;;) {
+                const uint8_t k = *cp;
+                if (k == kCycEnd) break;
+                ++cp;
+                if (k == kCycCond) {
+                    if (!taken) break;
+                } else if (k == kCycIr) {
+                    t += int32_t(Delay(IrAddress()) + 1);
+                } else if (k == kCycLast) {
+                    t += int32_t(Delay(last) + 1);
+                } else if (k & kCycPlain) {
+                    t += k & 0x7F;
+                }
+            }
+        } else {
+            t = start + form->total + (taken ? form->extra : 0);
+        }
+    }
+
+    // --- bus cycles ---
+    KROVEL_Z80_INLINE uint8_t FetchOpcode() {
+        if constexpr (kCont) t += int32_t(Delay(pc) + 4);
+        ++r;
+        const uint8_t v = c.Rd(pc);
+        pc = (pc + 1) & 0xFFFF;
+        return v;
+    }
+    KROVEL_Z80_INLINE uint8_t Read(uint32_t addr) {
+        addr &= 0xFFFF;
+        if constexpr (kCont) {
+            Internal();
+            t += int32_t(Delay(addr) + 3);
+            last = addr;
+            ++cp;
+        }
+        return c.Rd(addr);
+    }
+    // A read outside the walk of a form (the DDCB displacement and opcode, before the form is known).
+    KROVEL_Z80_INLINE uint8_t ReadPlain(uint32_t addr) {
+        addr &= 0xFFFF;
+        if constexpr (kCont) {
+            t += int32_t(Delay(addr) + 3);
+            last = addr;
+        }
+        return c.Rd(addr);
+    }
+    KROVEL_Z80_INLINE void Write(uint32_t addr, uint8_t v) {
+        addr &= 0xFFFF;
+        if constexpr (kCont) {
+            Internal();
+            t += int32_t(Delay(addr));
+            if (c.slotFlags[addr >> 14] & CSpectrumCore::kSlotScreen) c.BeforeScreenWrite(uint16_t(addr), t + c.frameLength);
+            t += 3;
+            last = addr;
+            ++cp;
+        }
+        c.Wr(addr, v);
+    }
+    KROVEL_Z80_INLINE uint8_t FetchByte() {
+        const uint8_t v = Read(pc);
+        pc = (pc + 1) & 0xFFFF;
+        return v;
+    }
+    KROVEL_Z80_INLINE uint32_t FetchWord() {
+        const uint32_t lo = FetchByte();
+        return lo | (uint32_t(FetchByte()) << 8);
+    }
+    KROVEL_Z80_INLINE uint32_t ReadWord(uint32_t addr) {
+        const uint32_t lo = Read(addr);
+        return lo | (uint32_t(Read(addr + 1)) << 8);
+    }
+    KROVEL_Z80_INLINE void WriteWord(uint32_t addr, uint32_t v) {
+        Write(addr, uint8_t(v));
+        Write(addr + 1, uint8_t(v >> 8));
+    }
+    KROVEL_Z80_INLINE void Push(uint32_t v) {
+        uint32_t sp = c.SP.w;
+        sp = (sp - 1) & 0xFFFF;
+        Write(sp, uint8_t(v >> 8));
+        sp = (sp - 1) & 0xFFFF;
+        Write(sp, uint8_t(v));
+        c.SP.w = sp;
+    }
+    KROVEL_Z80_INLINE uint32_t Pop() {
+        const uint32_t sp = c.SP.w;
+        const uint32_t v = ReadWord(sp);
+        c.SP.w = (sp + 2) & 0xFFFF;
+        return v;
+    }
+    // The I/O cycle: the first T-state (contended when the high byte lies in a contended slot), the
+    // port access, then the rest by the four cases of high byte and low bit. The machine sees the
+    // counter one T-state into the cycle, after its first contention delay.
+    KROVEL_Z80_INLINE void IoEarly(uint32_t port) {
+        if constexpr (kCont) {
+            Internal();
+            ++cp;
+            t += int32_t(Delay(port) + 1);
+        } else {
+            t = start + form->ioAt + 1;
+        }
+    }
+    KROVEL_Z80_INLINE void IoLate(uint32_t port) {
+        if constexpr (kCont) {
+            const bool high = c.slotFlags[(port >> 14) & 3] & CSpectrumCore::kSlotContended;
+            if (port & 1) {
+                if (high) {
+                    for (int k = 0; k < 3; ++k) t += int32_t(TableAt() + 1);
+                } else {
+                    t += 3;
+                }
+            } else {
+                t += int32_t(TableAt() + 3);
+            }
+            last = port;
+        }
+    }
+    KROVEL_Z80_INLINE uint8_t In(uint32_t port);
+    KROVEL_Z80_INLINE void Out(uint32_t port, uint8_t v);
+
+    // --- flags ---
+    KROVEL_Z80_INLINE void SetFlags(uint8_t v) { f = v; q = v; }
+    KROVEL_Z80_INLINE void Add(uint32_t v, uint32_t cy = 0) {
+        const uint32_t x = a, res = x + v + cy;
+        SetFlags(uint8_t(exact::kSZ53[res & 0xFF] | ((res >> 8) & exact::kC) | ((x ^ v ^ res) & exact::kH) |
+                         ((((x ^ ~v) & (x ^ res)) >> 5) & exact::kP)));
+        a = uint8_t(res);
+    }
+    KROVEL_Z80_INLINE uint8_t SubFlags(uint32_t v, uint32_t cy) {
+        const uint32_t x = a, res = x - v - cy;
+        SetFlags(uint8_t(exact::kSZ53[res & 0xFF] | ((res >> 8) & exact::kC) | exact::kN |
+                         ((x ^ v ^ res) & exact::kH) | ((((x ^ v) & (x ^ res)) >> 5) & exact::kP)));
+        return uint8_t(res);
+    }
+    KROVEL_Z80_INLINE void Sub(uint32_t v, uint32_t cy = 0) { a = SubFlags(v, cy); }
+    KROVEL_Z80_INLINE void Cp(uint32_t v) {
+        SubFlags(v, 0);
+        SetFlags(uint8_t((f & ~exact::kXY) | (v & exact::kXY)));  // 5 and 3 from the operand
+    }
+    KROVEL_Z80_INLINE void And(uint32_t v) { a &= uint8_t(v); SetFlags(uint8_t(exact::kSZ53P[a] | exact::kH)); }
+    KROVEL_Z80_INLINE void Xor(uint32_t v) { a ^= uint8_t(v); SetFlags(exact::kSZ53P[a]); }
+    KROVEL_Z80_INLINE void Or(uint32_t v) { a |= uint8_t(v); SetFlags(exact::kSZ53P[a]); }
+    KROVEL_Z80_INLINE void Alu(int op, uint32_t v) {
+        switch (op) {
+        case 0: Add(v); break;
+        case 1: Add(v, f & exact::kC); break;
+        case 2: Sub(v); break;
+        case 3: Sub(v, f & exact::kC); break;
+        case 4: And(v); break;
+        case 5: Xor(v); break;
+        case 6: Or(v); break;
+        default: Cp(v); break;
+        }
+    }
+    KROVEL_Z80_INLINE uint8_t Inc(uint8_t v) {
+        const uint8_t res = uint8_t(v + 1);
+        SetFlags(uint8_t((f & exact::kC) | exact::kSZ53[res] | ((v & 0x0F) == 0x0F ? exact::kH : 0) |
+                         (v == 0x7F ? exact::kP : 0)));
+        return res;
+    }
+    KROVEL_Z80_INLINE uint8_t Dec(uint8_t v) {
+        const uint8_t res = uint8_t(v - 1);
+        SetFlags(uint8_t((f & exact::kC) | exact::kN | exact::kSZ53[res] | ((v & 0x0F) == 0 ? exact::kH : 0) |
+                         (v == 0x80 ? exact::kP : 0)));
+        return res;
+    }
+    KROVEL_Z80_INLINE uint32_t Add16(uint32_t x, uint32_t v) {
+        const uint32_t res = x + v;
+        wz = (x + 1) & 0xFFFF;
+        SetFlags(uint8_t((f & (exact::kS | exact::kZ | exact::kP)) | ((res >> 16) & exact::kC) |
+                         ((res >> 8) & exact::kXY) | (((x ^ v ^ res) >> 8) & exact::kH)));
+        return res & 0xFFFF;
+    }
+    KROVEL_Z80_INLINE void Adc16(uint32_t v) {
+        const uint32_t x = c.HL.w, res = x + v + (f & exact::kC);
+        wz = (x + 1) & 0xFFFF;
+        SetFlags(uint8_t(((res >> 16) & exact::kC) | ((res >> 8) & (exact::kS | exact::kXY)) |
+                         (((x ^ v ^ res) >> 8) & exact::kH) | ((((x ^ ~v) & (x ^ res)) >> 13) & exact::kP) |
+                         ((res & 0xFFFF) == 0 ? exact::kZ : 0)));
+        c.HL.w = res & 0xFFFF;
+    }
+    KROVEL_Z80_INLINE void Sbc16(uint32_t v) {
+        const uint32_t x = c.HL.w, res = x - v - (f & exact::kC);
+        wz = (x + 1) & 0xFFFF;
+        SetFlags(uint8_t(((res >> 16) & exact::kC) | exact::kN | ((res >> 8) & (exact::kS | exact::kXY)) |
+                         (((x ^ v ^ res) >> 8) & exact::kH) | ((((x ^ v) & (x ^ res)) >> 13) & exact::kP) |
+                         ((res & 0xFFFF) == 0 ? exact::kZ : 0)));
+        c.HL.w = res & 0xFFFF;
+    }
+    KROVEL_Z80_INLINE uint8_t Shift(int op, uint8_t v) {
+        uint32_t res, cy;
+        switch (op) {
+        case 0: res = (v << 1) | (v >> 7); cy = v >> 7; break;          // RLC
+        case 1: res = (v >> 1) | (v << 7); cy = v & 1; break;           // RRC
+        case 2: res = (v << 1) | (f & exact::kC); cy = v >> 7; break;   // RL
+        case 3: res = (v >> 1) | ((f & exact::kC) << 7); cy = v & 1; break;  // RR
+        case 4: res = v << 1; cy = v >> 7; break;                       // SLA
+        case 5: res = (v >> 1) | (v & 0x80); cy = v & 1; break;         // SRA
+        case 6: res = (v << 1) | 1; cy = v >> 7; break;                 // SLL
+        default: res = v >> 1; cy = v & 1; break;                       // SRL
+        }
+        const uint8_t x = uint8_t(res);
+        SetFlags(uint8_t(exact::kSZ53P[x] | cy));
+        return x;
+    }
+    // BIT b: bits 5 and 3 from `xy` (the operand, MEMPTR's high byte, or the address's high byte).
+    KROVEL_Z80_INLINE void Bit(int b, uint8_t v, uint8_t xy) {
+        const uint8_t m = uint8_t(v & (1u << b));
+        SetFlags(uint8_t((f & exact::kC) | exact::kH | (xy & exact::kXY) | (m & exact::kS) |
+                         (m == 0 ? exact::kZ | exact::kP : 0)));
+    }
+    KROVEL_Z80_INLINE void Daa() {
+        uint32_t corr = 0, cy = f & exact::kC;
+        if ((f & exact::kH) || (a & 0x0F) > 9) corr = 0x06;
+        if (cy || a > 0x99) {
+            corr |= 0x60;
+            cy = 1;
+        }
+        uint32_t h;
+        if (f & exact::kN) {
+            h = (f & exact::kH) && (a & 0x0F) < 6;
+            a = uint8_t(a - corr);
+        } else {
+            h = (a & 0x0F) > 9;
+            a = uint8_t(a + corr);
+        }
+        SetFlags(uint8_t(exact::kSZ53P[a] | (f & exact::kN) | cy | (h ? exact::kH : 0)));
+    }
+    // SCF and CCF: bits 5 and 3 are (Q xor F) or A, Q being F if the previous instruction wrote it.
+    KROVEL_Z80_INLINE uint8_t QBits() const { return uint8_t(((prevQ ^ f) | a) & exact::kXY); }
+
+    // --- registers by opcode field; X = 0 for HL, 1 for IX, 2 for IY ---
+    template <int X>
+    KROVEL_Z80_INLINE RegPair& Hx() {
+        if constexpr (X == 0) return c.HL;
+        else if constexpr (X == 1) return c.IX;
+        else return c.IY;
+    }
+    // r field 0..7 (6 excluded); H and L become IXH/IXL under a prefix.
+    template <int X, int n>
+    KROVEL_Z80_INLINE uint8_t& Reg() {
+        if constexpr (n == 0) return c.BC.b.hi;
+        else if constexpr (n == 1) return c.BC.b.lo;
+        else if constexpr (n == 2) return c.DE.b.hi;
+        else if constexpr (n == 3) return c.DE.b.lo;
+        else if constexpr (n == 4) return Hx<X>().b.hi;
+        else if constexpr (n == 5) return Hx<X>().b.lo;
+        else return a;
+    }
+    KROVEL_Z80_INLINE uint8_t& RegAt(int n) {
+        switch (n) {
+        case 0: return c.BC.b.hi;
+        case 1: return c.BC.b.lo;
+        case 2: return c.DE.b.hi;
+        case 3: return c.DE.b.lo;
+        case 4: return c.HL.b.hi;
+        case 5: return c.HL.b.lo;
+        default: return a;
+        }
+    }
+    // The address of an (HL) operand: HL, or IX/IY plus the displacement byte with the five
+    // internal cycles at its address (taken from the form).
+    template <int X>
+    KROVEL_Z80_INLINE uint32_t OperandAddress() {
+        if constexpr (X == 0) {
+            return c.HL.w;
+        } else {
+            const int8_t d = int8_t(FetchByte());
+            wz = (Hx<X>().w + uint32_t(int32_t(d))) & 0xFFFF;
+            return wz;
+        }
+    }
+    KROVEL_Z80_INLINE bool Condition(int cc) const {
+        switch (cc) {
+        case 0: return !(f & exact::kZ);
+        case 1: return f & exact::kZ;
+        case 2: return !(f & exact::kC);
+        case 3: return f & exact::kC;
+        case 4: return !(f & exact::kP);
+        case 5: return f & exact::kP;
+        case 6: return !(f & exact::kS);
+        default: return f & exact::kS;
+        }
+    }
+
+    // --- instruction groups ---
+    template <int X>
+    KROVEL_Z80_INLINE void Execute(uint8_t op);
+    KROVEL_Z80_INLINE void ExecuteCB();
+    KROVEL_Z80_INLINE void ExecuteED();
+    template <int X>
+    KROVEL_Z80_INLINE void ExecuteIndexCB();
+    KROVEL_Z80_INLINE void ExecutePrefix(int x);
+    KROVEL_Z80_INLINE void AcceptInterrupt();
+    KROVEL_Z80_INLINE void Halted();
+    KROVEL_Z80_INLINE void BlockIoRepeat(uint8_t v);
+};
+
+}  // namespace krovel

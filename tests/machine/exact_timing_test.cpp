@@ -1,0 +1,237 @@
+// Whole instructions on the exact machine: memory and I/O contention as the published cycle
+// breakdowns describe them (for example LD A,(nn) = pc:4, pc+1:3, pc+2:3, nn:3, each contended cycle
+// delayed by 6,5,4,3,2,1,0,0 over the display T-states of a line), and a multicolour program.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "core/machine/plain_machine_owner.h"
+#include "core/machine/spectrum_machine.h"
+
+namespace krovel::test {
+namespace {
+
+// A machine that notes the T-state of every port write.
+class TracingMachine : public CSpectrumMachine {
+public:
+    using CSpectrumMachine::CSpectrumMachine;
+    void WritePort(uint16_t port, uint8_t value, int32_t tstate) override {
+        writes.push_back(tstate);
+        CSpectrumMachine::WritePort(port, value, tstate);
+    }
+    std::vector<int32_t> writes;
+};
+
+class ExactTimingTest : public ::testing::Test {
+protected:
+    void UseModel(bool is48K) {
+        m->is48K = is48K ? 1 : 0;
+        m->exactTiming = 1;
+        m->Reset();
+    }
+    void Put(uint16_t address, std::vector<uint8_t> bytes) {
+        for (uint8_t b : bytes) m->WriteByte(address++, b);
+    }
+    // T-states of the code at 0x8002 when it starts at frame T-state start. It runs between two
+    // OUT (C),A to the unattached port 0x00FF (12 T-states each, nothing contends them), followed
+    // by HALT with interrupts off.
+    int32_t TimeOf(std::vector<uint8_t> code, int32_t start) {
+        std::vector<uint8_t> program = {0xED, 0x79};
+        program.insert(program.end(), code.begin(), code.end());
+        program.insert(program.end(), {0xED, 0x79, 0x76});
+        Put(0x8000, program);
+        m->BC.w = 0x00FF;
+        m->PC.w = 0x8000;
+        m->IFF1 = m->IFF2 = 0;
+        m->halted = 0;
+        m->cycleCounter = start - 12 - m->frameLength;
+        m->writes.clear();
+        m->RunFrame();
+        EXPECT_GE(m->writes.size(), 2u);  // the code's own port writes come between
+        return m->writes.size() >= 2 ? m->writes.back() - m->writes.front() - 12 : -1;
+    }
+
+    PlainMachineOwner owner;
+    std::unique_ptr<TracingMachine> m = std::make_unique<TracingMachine>(owner);
+};
+
+struct Timed {
+    const char* what;
+    std::vector<uint8_t> code;
+    int32_t start;
+    int32_t tstates;
+};
+
+TEST_F(ExactTimingTest, memory_contention_of_the_48k) {
+    UseModel(true);
+    // The 48K's first contended T-state is 14335; 224 T-states a line.
+    const Timed cases[] = {
+        {"LD A,(4000h), read at 14335", {0x3A, 0x00, 0x40}, 14325, 13 + 6},
+        {"read at 14336", {0x3A, 0x00, 0x40}, 14326, 13 + 5},
+        {"read at 14340", {0x3A, 0x00, 0x40}, 14330, 13 + 1},
+        {"read at 14341", {0x3A, 0x00, 0x40}, 14331, 13},
+        {"read at 14342", {0x3A, 0x00, 0x40}, 14332, 13},
+        {"read at 14343, the next group", {0x3A, 0x00, 0x40}, 14333, 13 + 6},
+        {"read in the right border", {0x3A, 0x00, 0x40}, 14325 + 128, 13},
+        {"read at the start of line 1", {0x3A, 0x00, 0x40}, 14325 + 224, 13 + 6},
+        {"read at the start of line 191", {0x3A, 0x00, 0x40}, 14325 + 191 * 224, 13 + 6},
+        {"read below the screen", {0x3A, 0x00, 0x40}, 14325 + 192 * 224, 13},
+        {"read in the top border", {0x3A, 0x00, 0x40}, 14000, 13},
+        {"LD A,(8000h) is never contended", {0x3A, 0x00, 0x80}, 14325, 13},
+        {"LD A,(7FFFh), the last contended address", {0x3A, 0xFF, 0x7F}, 14325, 13 + 6},
+        // INC (HL) = pc:4, hl:3, hl:1, hl(write):3: read at 14335 (+6), the extra T-state at
+        // 14344 (+5), the write at 14350 (+0).
+        {"INC (HL)", {0x34}, 14331, 11 + 6 + 5},
+        // LD (HL),n = pc:4, pc+1:3, hl:3
+        {"LD (HL),n", {0x36, 0x55}, 14328, 10 + 6},
+        // Code in contended memory: JP 4000h; NOP; JP 8005h. The NOP's fetch at 14335 (+6), the
+        // JP's fetch at 14345 (+4) and its operands at 14353 (+4) and 14360 (+5).
+        {"code at 4000h", {0xC3, 0x00, 0x40}, 14325, 10 + 4 + 10 + 6 + 4 + 4 + 5},
+    };
+    m->HL.w = 0x4000;
+    Put(0x4000, {0x00, 0xC3, 0x05, 0x80});
+    for (const Timed& c : cases) EXPECT_EQ(TimeOf(c.code, c.start), c.tstates) << c.what;
+}
+
+TEST_F(ExactTimingTest, io_contention_by_high_byte_and_low_bit) {
+    UseModel(true);
+    // IN A,(n) = pc:4, pc+1:3, then the I/O cycle at 14335 (the code starts at 14328).
+    struct Io {
+        const char* what;
+        uint8_t high, low;
+        int32_t tstates;
+    };
+    const Io cases[] = {
+        {"high byte outside 40h-7Fh, low bit clear: N:1, C:3", 0x00, 0xFE, 11 + 5},
+        {"high byte inside, low bit clear: C:1, C:3", 0x40, 0xFE, 11 + 6},
+        {"high byte outside, low bit set: N:4", 0x00, 0xFF, 11},
+        {"high byte inside, low bit set: C:1, C:1, C:1, C:1", 0x7F, 0xFF, 11 + 6 + 0 + 6 + 0},
+    };
+    for (const Io& c : cases) {
+        m->A = c.high;
+        EXPECT_EQ(TimeOf({0xDB, c.low}, 14328), c.tstates) << c.what;
+    }
+}
+
+TEST_F(ExactTimingTest, memory_contention_of_the_128k_and_its_odd_banks) {
+    UseModel(false);
+    // The 128K's first contended T-state is 14361; 228 T-states a line.
+    const Timed cases[] = {
+        {"LD A,(4000h), read at 14361", {0x3A, 0x00, 0x40}, 14351, 13 + 6},
+        {"read at 14363", {0x3A, 0x00, 0x40}, 14353, 13 + 4},
+        {"read at the start of line 1", {0x3A, 0x00, 0x40}, 14351 + 228, 13 + 6},
+        {"read in the right border", {0x3A, 0x00, 0x40}, 14351 + 128, 13},
+        {"read at 14335", {0x3A, 0x00, 0x40}, 14325, 13},
+        {"bank 0 at C000h", {0x3A, 0x00, 0xC0}, 14351, 13},
+    };
+    for (const Timed& c : cases) EXPECT_EQ(TimeOf(c.code, c.start), c.tstates) << c.what;
+    for (int bank = 0; bank < 8; ++bank) {
+        m->SetPaging(uint8_t(bank));
+        EXPECT_EQ(TimeOf({0x3A, 0x00, 0xC0}, 14351), (bank & 1) ? 13 + 6 : 13) << "bank " << bank;
+    }
+}
+
+TEST_F(ExactTimingTest, in_from_an_unattached_port_reads_the_floating_bus) {
+    UseModel(true);
+    for (int i = 0; i < 6912; ++i) m->ramBank[5][i] = uint8_t(i % 251);
+    // IN A,(FFh) from uncontended code hands the port read the T-state 8 after its start (its
+    // opcode, its operand, the first T-state of the I/O cycle); the ULA fetches the first pixel
+    // byte at 14338, its attribute at 14339, then the next pair, then nothing for 4 T-states.
+    struct Read {
+        int32_t start;
+        int address;
+    };
+    const Read reads[] = {{14329, -1}, {14330, 0x4000}, {14331, 0x5800}, {14332, 0x4001},
+                          {14333, 0x5801}, {14334, -1}, {14338, 0x4002}, {14330 + 224, 0x4100}};
+    for (const Read& r : reads) {
+        m->A = 0x00;
+        TimeOf({0xDB, 0xFF}, r.start);
+        EXPECT_EQ(m->A, r.address < 0 ? 0xFF : m->ramBank[5][r.address - 0x4000]) << "IN at " << r.start;
+    }
+}
+
+TEST_F(ExactTimingTest, out_changes_the_border_where_the_beam_is) {
+    UseModel(true);
+    // OUT (FEh),A from uncontended code writes 8 T-states after its start. Picture pixel (100, 20)
+    // is drawn at 14336 + (20 - 48) x 224 + (100 - 48) / 2 = 8090.
+    m->A = 0x02;  // red
+    TimeOf({0xD3, 0xFE}, 8082);
+    m->RenderScreen(true);
+    EXPECT_EQ(m->border.At(99, 20), kSpectrumColour[0][7]);
+    EXPECT_EQ(m->border.At(100, 20), kSpectrumColour[0][2]);
+    EXPECT_EQ(m->border.At(0, 21), kSpectrumColour[0][2]);
+    EXPECT_EQ(m->borderColour, 2);
+}
+
+TEST_F(ExactTimingTest, frame_and_interrupt_of_the_exact_machine) {
+    UseModel(true);
+    // HALT with interrupts on, IM 1, a RET at 0038h: each frame is interrupted once, at its start.
+    m->basicRom[0x38] = 0xC9;
+    Put(0x8000, {0xED, 0x56, 0xFB, 0x76, 0x18, 0xFC});  // IM 1; loop: EI; HALT; JR loop
+    m->PC.w = 0x8000;
+    m->SP.w = 0x9000;
+    for (int frame = 0; frame < 3; ++frame) m->RunFrame();
+    EXPECT_EQ(m->frameLength, 69888);
+    EXPECT_EQ(m->PC.w, 0x8003u);  // halted again
+    EXPECT_EQ(m->SP.w, 0x9000u);
+}
+
+// The top character row of column 0 gets a new paper colour in the border of every line: the
+// beam shows paper 0 on line 0, paper 1 on line 1, ... although memory holds paper 7 at the end.
+TEST_F(ExactTimingTest, multicolour_program_shows_one_colour_per_line) {
+    UseModel(true);
+    m->framesPerRefresh = 1;
+    m->BuildDisplay();
+    std::memset(m->ramBank[5], 0, 6144);
+    std::memset(m->ramBank[5] + 6144, 0x38, 768);
+    m->basicRom[0x38] = 0xC9;  // the interrupt returns at once
+    // After the interrupt (at T-state 0-3, 13 T-states, RET 10) the line 0 colour is written at
+    // about T-state 45. A wait of 555 x 26 - 5 T-states brings the write of line 1 to about
+    // T-state 14500, in the right border of line 0 (after the ULA read that line's attribute at
+    // 14339, before line 1 reads it at 14563, and where no contention applies); then one write
+    // every 224 T-states.
+    Put(0x8000, {
+        0xF3,              // DI
+        0xED, 0x56,        // IM 1
+        0xFB,              // frame: EI
+        0x76,              //        HALT
+        0x21, 0x00, 0x58,  //        LD HL,5800h
+        0xAF,              //        XOR A
+        0x77,              //        LD (HL),A          ; line 0: paper 0
+        0x01, 0x2B, 0x02,  //        LD BC,555
+        0x0B,              // wait:  DEC BC
+        0x78,              //        LD A,B
+        0xB1,              //        OR C
+        0x20, 0xFB,        //        JR NZ,wait
+        0x3E, 0x08,        //        LD A,08h           ; paper 1
+        0x06, 0x07,        //        LD B,7
+        0x77,              // line:  LD (HL),A          ; 7
+        0xC6, 0x08,        //        ADD A,8            ; 7
+        0x1E, 0x0B,        //        LD E,11            ; 7
+        0x1D,              // dl:    DEC E              ; 11 x 4
+        0x20, 0xFD,        //        JR NZ,dl           ; 10 x 12 + 7
+        0x16, 0x00,        //        LD D,0             ; 7
+        0x18, 0x00,        //        JR +0              ; 12
+        0x10, 0xF2,        //        DJNZ line          ; 13: 224 in all
+        0x18, 0xDD,        //        JR frame
+    });
+    m->PC.w = 0x8000;
+    m->SP.w = 0x9000;
+    MemoryDisplaySurface& surface = *owner.Surface();
+    for (int frame = 1; frame <= 5; ++frame) {
+        m->RunFrame();  // draws the frame before
+        if (frame < 3) continue;  // the first frame starts without an interrupt
+        for (int y = 0; y < 8; ++y) {
+            EXPECT_EQ(surface.Pixel(0, y), kSpectrumColour[0][y]) << "line " << y << ", frame " << frame;
+            EXPECT_EQ(surface.Pixel(7, y), kSpectrumColour[0][y]);
+            EXPECT_EQ(surface.Pixel(8, y), kSpectrumColour[0][7]);  // column 1 stays white
+        }
+        EXPECT_EQ(surface.Pixel(0, 8), kSpectrumColour[0][7]);
+    }
+    EXPECT_EQ(m->ramBank[5][6144], 0x38);  // memory holds the last colour written
+}
+
+}  // namespace
+}  // namespace krovel::test
