@@ -11,8 +11,8 @@ namespace {
 
 constexpr uint16_t kLoaderAddress = 0x8000, kParams = 0x8F10, kResults = 0x8F00, kDone = 0x8F08;
 
-// The timing modes every signal test runs in (the exact processor adds its mode here).
-const int kTimingModes[] = {0};
+// The timing modes every signal test runs in: fast, exact.
+const int kTimingModes[] = {0, 1};
 
 Bytes LoaderCode() {
     const Bytes code = ReadFile(KROVEL_TURBO_LOADER);
@@ -57,7 +57,8 @@ struct Load {
 };
 
 // Starts the loader on a table of loads.
-void StartLoader(TapeMachine& t, const std::vector<Load>& loads) {
+void StartLoader(TapeMachine& t, const std::vector<Load>& loads, int mode = 0) {
+    t.machine.exactTiming = mode;
     t.Poke(kLoaderAddress, LoaderCode());
     Bytes params{uint8_t(loads.size())};
     for (const Load& l : loads) {
@@ -83,7 +84,7 @@ TEST_P(TurboLoading, turbo_block_loads_through_the_signal) {
     const std::wstring path = WriteFile(Name("turbo"), Tzx().Text("turbo").TurboData(TurboTiming(500), WithChecksum(data)).Data());
     std::wstring error;
     ASSERT_TRUE(t.Deck().Open(path, error)) << NarrowPath(error);
-    StartLoader(t, {{0x9000, uint16_t(data.size())}});
+    StartLoader(t, {{0x9000, uint16_t(data.size())}}, GetParam());
     t.Deck().Play();
     t.RunUntil([&] { return Done(t); }, 2000);
     ASSERT_TRUE(Done(t));
@@ -98,7 +99,7 @@ TEST_P(TurboLoading, a_corrupted_block_fails_its_checksum) {
     bad[50] ^= 0x10;
     std::wstring error;
     ASSERT_TRUE(t.Deck().Open(WriteFile(Name("bad"), Tzx().TurboData(TurboTiming(500), bad).Data()), error));
-    StartLoader(t, {{0x9000, uint16_t(data.size())}});
+    StartLoader(t, {{0x9000, uint16_t(data.size())}}, GetParam());
     t.Deck().Play();
     t.RunUntil([&] { return Done(t); }, 1000);
     ASSERT_TRUE(Done(t));
@@ -115,7 +116,7 @@ TEST_P(TurboLoading, multi_load_program_reads_its_second_block_after_running) {
                                                          .TurboData(TurboTiming(500), WithChecksum(second))
                                                          .Data()),
                               error));
-    StartLoader(t, {{0x9000, uint16_t(first.size())}, {0xA000, uint16_t(second.size())}});
+    StartLoader(t, {{0x9000, uint16_t(first.size())}, {0xA000, uint16_t(second.size())}}, GetParam());
     t.Deck().Play();
     t.RunUntil([&] { return Done(t); }, 2000);
     ASSERT_TRUE(Done(t));
@@ -135,7 +136,7 @@ TEST_P(TurboLoading, stop_block_waits_for_play_between_two_loads) {
                                                         .TurboData(TurboTiming(500), WithChecksum(second))
                                                         .Data()),
                               error));
-    StartLoader(t, {{0x9000, uint16_t(first.size())}, {0xA000, uint16_t(second.size())}});
+    StartLoader(t, {{0x9000, uint16_t(first.size())}, {0xA000, uint16_t(second.size())}}, GetParam());
     t.Deck().Play();
     t.RunUntil([&] { return !t.Deck().IsPlaying(); }, 1000);
     EXPECT_FALSE(t.Deck().IsPlaying());
