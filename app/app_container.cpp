@@ -3,7 +3,7 @@
 #include "app/app_container.h"
 
 #include "app/applicationwide_model.h"
-#include "app/file_error_strings.h"
+#include "app/exact_timing_setting.h"
 #include "app/key_strip.h"
 #include "app/peripheral.h"
 #include "app/real_speed.h"
@@ -12,6 +12,8 @@
 #include "app/speed_meter.h"
 #include "app/spectrum_app.h"
 #include "app/splash_dialog.h"
+#include "app/tape_commands.h"
+#include "app/tape_speed.h"
 #include "core/machine/spectrum_machine.h"
 #include "framework/app_ui.h"
 #include "framework/desktop_layout.h"
@@ -27,6 +29,7 @@ BEGIN_MESSAGE_MAP(CAppContainer, CWindowContainer)
     ON_COMMAND(ID_SPECTRUM_PAUSE, OnPause)
     ON_UPDATE_COMMAND_UI(ID_SPECTRUM_PAUSE, OnUpdatePause)
     ON_UPDATE_COMMAND_UI(ID_OPEN_FILE, OnUpdateOpen)
+    ON_UPDATE_COMMAND_UI(ID_LOAD_TAPE, OnUpdateLoadTape)
 END_MESSAGE_MAP()
 
 CAppContainer::CAppContainer() = default;
@@ -64,6 +67,7 @@ void CAppContainer::CreateContainedWindows(CFrameWnd* /*frame*/)
     screenWindow = screen;
     PlaceWindow(0, screen);
     machine = std::make_unique<krovel::CSpectrumMachine>(*screen);
+    machine->exactTiming = krovel::app::ReadExactTimingSetting() ? 1 : 0;
 }
 
 void CAppContainer::OnInitialUpdate()
@@ -103,6 +107,7 @@ void CAppContainer::OnUpdate(CView* /*sender*/, LPARAM /*hint*/, CObject* /*hint
     }
     // The machine's display rebuild creates the display windows for the document's stretch flags.
     machine->BuildDisplay();
+    machine->Tape().SetInstantLoad(krovel::app::ReadInstantLoadSetting());
     CSpectrumApp* app = GetSpectrumApp();
     if (app && !app->currentName.empty()) {
         // The machine was reset just now: a tape's LOAD must wait for the ROM's prompt.
@@ -142,18 +147,27 @@ int CAppContainer::FrameTask(void* argument)
     auto* view = static_cast<CAppContainer*>(argument);
     if (view->machine && !view->machine->paused) {
         krovel::CSpectrumMachine& machine = *view->machine;
-        // Without real speed the frames outrun the sound card: the sound is muted.
-        machine.realTimePacing = krovel::app::RealSpeed().Enabled();
-        // On a desktop with "Real speed" on the picture is drawn every frame; the speed
-        // commands' value keeps its meaning for the unpaced emulation.
-        const int32_t refresh = machine.framesPerRefresh;
-        const bool everyFrame = framework::DesktopLayout() && krovel::app::RealSpeed().Enabled();
-        if (everyFrame) {
-            machine.framesPerRefresh = 1;
-        }
-        machine.RunFrame();
-        if (everyFrame) {
-            machine.framesPerRefresh = refresh;
+        // Without real speed, and while a tape loads unpaced, the frames outrun the sound card:
+        // the sound is muted.
+        machine.realTimePacing = krovel::app::RealSpeed().Enabled() && !machine.TapeIsPlaying();
+        if (machine.TapeIsPlaying()) {
+            // Accelerated loading: a slice of frames back to back, drawn now and then.
+            const int frames = krovel::app::RunAcceleratedFrames(machine);
+            for (int i = 1; i < frames; ++i) {
+                krovel::app::CountEmulatedFrame();
+            }
+        } else {
+            // On a desktop with "Real speed" on the picture is drawn every frame; the speed
+            // commands' value keeps its meaning for the unpaced emulation.
+            const int32_t refresh = machine.framesPerRefresh;
+            const bool everyFrame = framework::DesktopLayout() && krovel::app::RealSpeed().Enabled();
+            if (everyFrame) {
+                machine.framesPerRefresh = 1;
+            }
+            machine.RunFrame();
+            if (everyFrame) {
+                machine.framesPerRefresh = refresh;
+            }
         }
         if (view->screenWindow) {
             view->screenWindow->AfterFrame();
@@ -309,6 +323,11 @@ void CAppContainer::OnUpdatePause(CCmdUI* ui)
 
 void CAppContainer::OnUpdateOpen(CCmdUI* /*ui*/) {}
 
+void CAppContainer::OnUpdateLoadTape(CCmdUI* ui)
+{
+    ui->Enable(machine && machine->tapeReader && machine->tapeReader->IsOpen());
+}
+
 // ---- Files ----
 
 void CAppContainer::LoadRoms(bool is128K)
@@ -375,10 +394,17 @@ void CAppContainer::ShowStatusText(const std::wstring& text)
     }
 }
 
-void CAppContainer::ShowErrorBox(krovel::FileError error)
+void CAppContainer::ShowErrorBox(int stringId, const std::wstring& /*text*/)
 {
+    // A tape that cannot be read: under the error the box names the file and what is wrong.
+    if (stringId == krovel::kTapeErrorString && machine && machine->tapeReader &&
+        !machine->tapeReader->LastError().empty()) {
+        const std::wstring text = AfxLoadString(static_cast<UINT>(stringId)) + L"\n" + machine->tapeReader->LastError();
+        AfxMessageBox(text.c_str(), MB_ICONHAND, 0);
+        return;
+    }
     if (TApplicationwideModel* model = Model()) {
-        model->ShowErrorMessage(krovel::app::ErrorStringOf(error));
+        model->ShowErrorMessage(static_cast<UINT>(stringId));
     }
 }
 

@@ -71,7 +71,7 @@ public:
     void LoadFileSettings(const std::wstring& name) override;
     void ClearKempstonFireKeys() override;
     void ShowStatusText(const std::wstring& text) override;
-    void ShowErrorBox(krovel::FileError error) override;
+    void ShowErrorBox(int stringId, const std::wstring& text) override;
     void RedrawKeyStrip() override;
     void RecalcLayout() override;
     void SetLastFolder(const std::wstring& folder) override { lastFolder = folder; }
@@ -85,6 +85,7 @@ protected:
     void OnPause();
     void OnUpdatePause(CCmdUI* ui);
     void OnUpdateOpen(CCmdUI* ui);
+    void OnUpdateLoadTape(CCmdUI* ui);
 
     DECLARE_MESSAGE_MAP()
 

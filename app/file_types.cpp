@@ -34,6 +34,8 @@ int RegisterFileTypesFor(HKEY root, const wchar_t* exePath)
         {L".sna", L"spectrumfile"},
         {L".zrc", L"spectrumfile"},
         {L".tap", L"spectrumfile"},
+        {L".tzx", L"spectrumfile"},
+        {L".csw", L"spectrumfile"},
         {L"spectrumfile", L"ZX Spectrum Application"},
         {L"spectrumfile\\DefaultIcon", icon},
         {L"spectrumfile\\Shell\\Open\\Command", command},

@@ -4,6 +4,7 @@
 #include "app/about_dialog.h"
 #include "app/app_container.h"
 #include "app/applicationwide_model.h"
+#include "app/exact_timing_setting.h"
 #include "app/key_strip.h"
 #include "app/machine_select_dialog.h"
 #include "app/peripheral.h"
@@ -16,8 +17,10 @@
 #include "app/resource.h"
 #include "app/sound_options.h"
 #include "app/spectrum_app.h"
+#include "app/tape_commands.h"
 #include "app/this_application_ui.h"
 #include "core/machine/spectrum_machine.h"
+#include "core/media/file_dispatch.h"
 #include "framework/app_model.h"
 #include "framework/app_ui.h"
 #include "framework/frame_marks.h"
@@ -72,6 +75,16 @@ public:
         }
     }
     void SetRealSpeed(bool on) override { krovel::app::SetRealSpeed(on); }
+    bool ExactTiming() override { return view.machine && view.machine->exactTiming != 0; }
+    void SetExactTiming(bool on) override
+    {
+        // No reset: the machine goes on from its registers and memory with the other processor.
+        if (view.machine) {
+            view.machine->exactTiming = on ? 1 : 0;
+        }
+        WriteExactTimingSetting(on);
+    }
+    void SetInstantLoad(bool on) override { krovel::app::SetInstantLoad(view, on); }
     void SetStereo(int mode) override
     {
         const StereoMode placement = StereoFromNumber(mode);
@@ -109,7 +122,10 @@ bool OpenChosenFile(const std::wstring& path)
     if (!app || !view) {
         return false;
     }
-    if (view->machine) {
+    // A tape given to a running program (its next part) cannot change the model under it.
+    const bool insertOnly = view->machine && krovel::KindOfFile(path) == krovel::FileKind::Tape &&
+                            krovel::ProgramIsRunning(*view->machine);
+    if (view->machine && !insertOnly) {
         ChooseMachineForFile(*view->machine, path);
     }
     const bool opened = view->OpenFile(path);
@@ -247,7 +263,9 @@ void ShowProperties(CAppContainer& view)
     }
     view.ForcePause();
     PropertySettings current =
-        SettingsFromModel(*model, view.machine ? view.machine->is48K : 0, RealSpeed().Enabled());
+        SettingsFromModel(*model, view.machine ? view.machine->is48K : 0, RealSpeed().Enabled(),
+                          view.machine && view.machine->exactTiming != 0);
+    current.instantLoad = InstantLoadEnabled(view) ? 1 : 0;
     current.stereo = static_cast<int>(ReadStereoSetting());
 
     CSpectrumPropSheet sheet(&view);
@@ -257,6 +275,8 @@ void ShowProperties(CAppContainer& view)
     spectrum.wider = current.wider;
     spectrum.is48K = current.is48K;
     spectrum.realSpeed = current.realSpeed;
+    spectrum.exactTiming = current.exactTiming;
+    spectrum.instantLoad = current.instantLoad;
     spectrum.stereo = current.stereo;
     spectrum.noSoundDevice = view.soundDeviceMissing || view.Wave().DeviceCount() <= 0;
     CPropCursor cursor;
@@ -284,6 +304,8 @@ void ShowProperties(CAppContainer& view)
         chosen.wider = spectrum.wider;
         chosen.is48K = spectrum.is48K;
         chosen.realSpeed = spectrum.realSpeed;
+        chosen.exactTiming = spectrum.exactTiming;
+        chosen.instantLoad = spectrum.instantLoad;
         chosen.stereo = spectrum.stereo;
         chosen.kempston = cursor.kempston;
         chosen.tab = cursor.tab;

@@ -81,7 +81,8 @@ wchar_t KeyOfText(const std::wstring& text, wchar_t fallback)
     return text.empty() ? fallback : static_cast<wchar_t>(std::towupper(text[0]));
 }
 
-PropertySettings SettingsFromModel(const TApplicationwideModel& model, int machineIs48K, bool realSpeed)
+PropertySettings SettingsFromModel(const TApplicationwideModel& model, int machineIs48K, bool realSpeed,
+                                   bool exactTiming)
 {
     PropertySettings values;
     values.sound = model.soundOn != 0 ? 1 : 0;
@@ -89,6 +90,7 @@ PropertySettings SettingsFromModel(const TApplicationwideModel& model, int machi
     values.wider = model.stretchFlags & 1;
     values.is48K = machineIs48K ? 1 : 0;
     values.realSpeed = realSpeed ? 1 : 0;
+    values.exactTiming = exactTiming ? 1 : 0;
     values.kempston = model.AllowKempston;
     values.tab = model.AllowKempstonTab;
     values.space = model.iAllowKempstonSpace;
@@ -146,6 +148,10 @@ bool ApplyPropertySettings(TApplicationwideModel& model, IPropertyTarget& target
     }
 
     target.SetRealSpeed(values.realSpeed != 0);
+    if ((values.exactTiming != 0) != target.ExactTiming()) {
+        target.SetExactTiming(values.exactTiming != 0);
+    }
+    target.SetInstantLoad(values.instantLoad != 0);
     target.SetStereo(values.stereo);
     target.RedrawSpeedKeys();
     return modelChanged;

@@ -35,6 +35,8 @@ struct PropertySettings {
     int wider = 0;
     int sound = 0;
     int realSpeed = 1;
+    int exactTiming = 0;
+    int instantLoad = 1;
     int stereo = 0;  // the sound chip's placement: 0 ABC, 1 ACB, 2 mono
     // "Joystick"
     int kempston = 0;
@@ -47,7 +49,8 @@ struct PropertySettings {
 };
 
 // The pages' values for the settings in force.
-PropertySettings SettingsFromModel(const TApplicationwideModel& model, int machineIs48K, bool realSpeed);
+PropertySettings SettingsFromModel(const TApplicationwideModel& model, int machineIs48K, bool realSpeed,
+                                   bool exactTiming = false);
 
 // What the apply step changes besides the document.
 class IPropertyTarget {
@@ -62,6 +65,11 @@ public:
     // The ROMs of the model, memory cleared, reset, running.
     virtual void ChangeModel(bool is48K) = 0;
     virtual void SetRealSpeed(bool on) = 0;
+    // The machine's processor: exact timing or the fast one. Switching keeps memory and registers.
+    virtual bool ExactTiming() { return false; }
+    virtual void SetExactTiming(bool /*on*/) {}
+    // "Instant load" of the tape deck (a target without a deck has nothing to switch).
+    virtual void SetInstantLoad(bool /*on*/) {}
     // Stores the stereo placement (0 ABC, 1 ACB, 2 mono) and gives it to the machine.
     virtual void SetStereo(int /*mode*/) {}
     // Relabels the key strip, when there is one.
@@ -69,7 +77,8 @@ public:
 };
 
 // Applies the values in the fixed order: sound, stretch, model, joystick, speed keys, real speed,
-// stereo, key strip. True when the model changed, so that the caller reopens the last file.
+// exact timing (when it changed), instant load, stereo, key strip. True when the model changed, so that
+// the caller reopens the last file.
 bool ApplyPropertySettings(TApplicationwideModel& model, IPropertyTarget& target, const PropertySettings& values);
 
 // The first character of text upper-cased, or fallback when the text is empty.

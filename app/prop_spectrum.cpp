@@ -20,6 +20,8 @@ void CPropSpectrum::DoDataExchange(CDataExchange* dx)
     DDX_Check(dx, IDC_WIDER, wider);
     DDX_Check(dx, IDC_SOUND, sound);
     DDX_Check(dx, IDC_REAL_SPEED, realSpeed);
+    DDX_Check(dx, IDC_EXACT_TIMING, exactTiming);
+    DDX_Check(dx, IDC_INSTANT_LOAD, instantLoad);
     DDX_Radio(dx, IDC_STEREO_ABC, stereo);
 }
 

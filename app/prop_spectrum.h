@@ -1,5 +1,5 @@
 // CPropSpectrum: the "Spectrum" page of the Properties sheet: the machine model, the screen
-// stretch, sound and real-speed pacing.
+// stretch, sound, real-speed pacing, exact timing and instant tape loading.
 #pragma once
 
 #include "platform/classlib/classlib.h"
@@ -14,6 +14,8 @@ public:
     int wider = 0;
     int sound = 0;
     int realSpeed = 1;
+    int exactTiming = 0;
+    int instantLoad = 1;
     int stereo = 0;              // radio index: ABC, ACB, mono
     bool noSoundDevice = false;  // says so beside "Sound"
 

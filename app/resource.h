@@ -29,6 +29,8 @@
 #define ID_TAPE_BROWSER 32040      // the "Tape" dialog
 #define ID_FULL_SCREEN 32041
 #define ID_VIEW_KEY_STRIP 32042
+#define ID_LOAD_TAPE 32043         // reset, then LOAD "" from the tape in the deck
+#define ID_NEW_TAPE 32044          // the TAP file SAVE writes to
 #define ID_FILE_MRU_FIRST 32050    // "Recent files": 8 entries, 32050..32057
 #define ID_FILE_MRU_LAST 32057
 #define ID_FILE_MRU_NONE 32058     // the greyed entry of an empty list
@@ -38,3 +40,4 @@
 #define IDS_TAPE_ERROR 61210
 #define IDS_RECORDING_ERROR 61211
 #define IDS_EMULATOR_TITLE 61213
+#define IDS_TAPE_FILTER 61214

@@ -12,6 +12,7 @@
 #include "app/single_instance.h"
 #include "app/spectrum_command_line_info.h"
 #include "app/startup_file.h"
+#include "app/tape_speed.h"
 #include "app/this_application_ui.h"
 #include "framework/app_ui.h"
 #include "framework/frame_marks.h"
@@ -78,7 +79,8 @@ int CSpectrumApp::Run()
             }
         }
         // Real speed: the frame waits for its time (or for a message, which is handled first).
-        if (!idle && idleTasks.Count() > 0 && krovel::app::RealSpeedFrameDue()) {
+        if (!idle && idleTasks.Count() > 0 &&
+            (krovel::app::TapeLoadingUnpaced() || krovel::app::RealSpeedFrameDue())) {
             const int result = idleTasks.RunFirstTask();
             // The null message keeps the loop turning: it does not end idle time, so the next
             // turn comes straight back here after the waiting messages are handled. It is also

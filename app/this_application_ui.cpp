@@ -7,6 +7,8 @@
 #include "app/real_speed.h"
 #include "app/spectrum_app.h"
 #include "app/resource.h"
+#include "app/tape_commands.h"
+#include "app/tape_speed.h"
 #include "framework/desktop_layout.h"
 #include "platform/handheld/handheld.h"
 
@@ -78,8 +80,10 @@ int CThisApplicationUi::GetIdleTaskCount() const
 int CThisApplicationUi::RunIdleTasks(int level, int whenEmpty)
 {
     CSpectrumApp* app = GetSpectrumApp();
-    // With real speed on, a dialog's idle work waits for the frame time too (its timer comes back).
-    if (app && app->idleTasks.Count() > 0 && !krovel::app::RealSpeedFrameDueNow()) {
+    // With real speed on, a dialog's idle work waits for the frame time too (its timer comes back),
+    // except while a tape loads.
+    if (app && app->idleTasks.Count() > 0 && !krovel::app::TapeLoadingUnpaced() &&
+        !krovel::app::RealSpeedFrameDueNow()) {
         return 0;
     }
     return app ? app->RunIdleTasks(level, whenEmpty) : whenEmpty;

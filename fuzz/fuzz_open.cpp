@@ -27,7 +27,7 @@ struct QuietView : krovel::IFileOpenView {
     void LoadFileSettings(const std::wstring&) override {}
     void ClearKempstonFireKeys() override {}
     void ShowStatusText(const std::wstring&) override {}
-    void ShowErrorBox(krovel::FileError) override {}
+    void ShowErrorBox(int, const std::wstring&) override {}
     void RedrawKeyStrip() override {}
     void RecalcLayout() override {}
     void SetLastFolder(const std::wstring&) override {}
@@ -36,7 +36,8 @@ struct QuietView : krovel::IFileOpenView {
     std::wstring current;
 };
 
-constexpr const wchar_t* kNames[] = {L"f.sna", L"f.z80", L"f.tap", L"f.scr", L"f.zrc"};
+constexpr const wchar_t* kNames[] = {L"f.sna", L"f.z80", L"f.tap", L"f.scr", L"f.zrc", L"f.tzx", L"f.csw"};
+constexpr size_t kKinds = sizeof kNames / sizeof kNames[0];
 constexpr const char* kRoms[] = {"spectrum.rom", "zx128_0.rom", "zx128_1.rom"};
 
 // The default ROM images beside this program (KROVEL_ROM_DIR may name another folder).
@@ -150,7 +151,7 @@ void CheckSaveAndReload(Bench& b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Bench bench;
     if (size == 0) return 0;
-    const std::wstring name = kNames[(data[0] & 0x7F) % 5];
+    const std::wstring name = kNames[(data[0] & 0x7F) % kKinds];
     const bool is48K = (data[0] & 0x80) != 0;
     CSpectrumMachine& m = bench.machine;
     bench.Reset(bench.fs);

@@ -12,7 +12,7 @@ struct NullView : krovel::IFileOpenView {
     void LoadFileSettings(const std::wstring&) override {}
     void ClearKempstonFireKeys() override {}
     void ShowStatusText(const std::wstring&) override {}
-    void ShowErrorBox(krovel::FileError) override {}
+    void ShowErrorBox(int, const std::wstring&) override {}
     void RedrawKeyStrip() override {}
     void RecalcLayout() override {}
     void SetLastFolder(const std::wstring&) override {}

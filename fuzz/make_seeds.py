@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Writes fuzzing seeds: valid files of every format the emulator opens (SNA 48K and both 128K
 sizes, Z80 versions 1 to 3 with plain and compressed memory, TAP, SCR, ZRC), shaped for each
-target: fuzz_open takes a byte choosing kind and model before the file, fuzz_sna a size byte,
-fuzz_z80 a model byte, fuzz_tap six request bytes. Usage: make_seeds.py FOLDER"""
+target: fuzz_open takes a byte choosing kind (SNA, Z80, TAP, SCR, ZRC, TZX, CSW) and model before the file, fuzz_sna a size byte,
+fuzz_z80 a model byte, fuzz_tap six request bytes; fuzz_tzx and fuzz_csw take TZX and CSW files
+without their signatures. Usage: make_seeds.py FOLDER"""
 import os
 import struct
 import sys
+import zlib
 
 BANK = 16384
 
@@ -143,6 +145,27 @@ def zrc(model, snapshot=''):
     return out
 
 
+def tzx_blocks():
+    """TZX 1.20 blocks after the signature: standard and turbo data, tone, pulses, a loop, a jump,
+    a text and a stop."""
+    data = tap_block(0xFF, bytes(range(16)))[2:]
+    out = bytes([0x10]) + struct.pack('<HH', 100, len(data)) + data
+    out += bytes([0x11]) + struct.pack('<HHHHHHBH', 1000, 300, 300, 400, 800, 200, 6, 10) + struct.pack('<I', 4)[:3]
+    out += bytes([1, 2, 3, 4])
+    out += bytes([0x12]) + struct.pack('<HH', 500, 20) + bytes([0x13, 2]) + struct.pack('<HH', 100, 200)
+    out += bytes([0x24]) + struct.pack('<H', 3) + bytes([0x13, 1]) + struct.pack('<H', 300) + bytes([0x25])
+    out += bytes([0x23]) + struct.pack('<h', 2) + bytes([0x30, 2]) + b'hi' + bytes([0x20, 0, 0])
+    return out
+
+
+def csw_files():
+    """CSW 1.01 (RLE) and 2.0 (Z-RLE) after the signature."""
+    rle = bytes([12, 12, 40, 0]) + struct.pack('<I', 10000) + bytes([7, 7])
+    v1 = bytes([1, 1]) + struct.pack('<HBB', 44100, 1, 0) + bytes(3) + rle
+    v2 = bytes([2, 0]) + struct.pack('<IIBBB', 44100, 6, 2, 1, 0) + bytes(16) + zlib.compress(rle)
+    return {'csw1': v1, 'csw2': v2}
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -152,7 +175,8 @@ def main():
             'z80v3-48k': z80_48k(54), 'z80v3-128k': z80_128k(54, 4), 'z80v3-55-128k': z80_128k(55, 4),
             'z80v2-128k': z80_128k(23, 3), 'z80v3-58-128k': z80_128k(58, 4)}
     others = {'tap': tap(), 'scr': scr(), 'zrc48': zrc(0), 'zrc128-snapshot': zrc(1, 'f.sna')}
-    seeds = {'open': {}, 'sna': {}, 'z80': {}, 'tap': {}, 'zrc': {}}
+    seeds = {'open': {}, 'sna': {}, 'z80': {}, 'tap': {}, 'zrc': {}, 'tzx': {'blocks': tzx_blocks()},
+             'csw': csw_files()}
     kinds = {'sna': 0, 'z80': 1, 'tap': 2, 'scr': 3, 'zrc': 4}
     for name, data in list(snas.items()) + list(z80s.items()) + list(others.items()):
         kind = next(k for k in kinds if name.startswith(k))
@@ -169,6 +193,12 @@ def main():
     seeds['tap']['tap-code'] = bytes([0xFF, 0x00, 0x80, 0x40, 0x00, 0x07]) + others['tap']
     seeds['zrc']['zrc48'] = others['zrc48']
     seeds['zrc']['zrc128-snapshot'] = others['zrc128-snapshot']
+    # Whole TZX and CSW files for fuzz_open (kinds 5 and 6), signatures in front.
+    tapes = [(5, 'tzx', b'ZXTape!\x1a\x01\x14' + tzx_blocks())]
+    tapes += [(6, name, b'Compressed Square Wave\x1a' + data) for name, data in csw_files().items()]
+    for kind, name, data in tapes:
+        for model, bit in (('128', 0x00), ('48', 0x80)):
+            seeds['open'][f'{name}-on-{model}'] = bytes([kind | bit]) + data
     for target, files in seeds.items():
         folder = os.path.join(root, target)
         os.makedirs(folder, exist_ok=True)

@@ -13,7 +13,7 @@ declare -A allowed=(
   [app]="core platform framework app"
   [setup]="platform setup"
   [tools]="core tools"
-  [bench]="core bench tests/z80_exercisers"  # the processor benchmark runs the exercisers' machine
+  [bench]="core bench tests"   # the benchmarks run the test programs' harnesses (the CP/M exercisers)
   [fuzz]="core fuzz"
 )
 

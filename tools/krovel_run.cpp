@@ -19,6 +19,7 @@
 #include "core/machine/spectrum_machine.h"
 #include "core/machine/std_file_system.h"
 #include "core/media/file_dispatch.h"
+#include "core/media/tape_formats.h"
 #include "image_writers.h"
 #include "key_script.h"
 #include "run_options.h"
@@ -100,17 +101,39 @@ bool WriteScreenshot(CSpectrumMachine& machine, const std::string& path, bool wi
     return WritePng(path, machine.ScreenRgb(withBorder), width, height, error);
 }
 
+// --list-tape: the blocks as the tape browser shows them.
+int ListTape(const std::string& path) {
+    PlainMachineOwner owner;
+    CSpectrumMachine machine(owner);
+    std::wstring error;
+    if (!machine.Tape().Open(WidePath(path), error)) return Fail(NarrowPath(error));
+    std::printf("%s: %zu blocks\n", path.c_str(), machine.Tape().Blocks().size());
+    for (const TapeBlockInfo& b : machine.Tape().Blocks())
+        std::printf("%4d  %-18s %-28s %u\n", b.number, NarrowPath(b.kind).c_str(), NarrowPath(b.name).c_str(),
+                    unsigned(b.length));
+    return 0;
+}
+
+// Frames a tape may keep the runner going beyond -f while it plays (an hour of tape).
+constexpr int kMaxTapeFrames = 50 * 3600;
+
 }  // namespace
 
 int Run(int argc, char** argv) {
     CLI::App app{"Runs the krovel Spectrum emulator without windows and saves what it shows."};
     std::string file, model = "128", romDir = ProgramFolder(), screenshot = "krovel-screen.png", wav, sna, joystick;
+    std::string listTape, instantLoad = "on", saveTape;
     int64_t frames = 500, bootFrames = -1;
     bool screenText = false;
     bool withBorder = false;
     bool exact = false;
     std::vector<std::string> typed, pressed, pokeSpecs, shotSpecs, everySpecs;
-    app.add_option("FILE", file, "snapshot (.sna, .z80), tape (.tap), screen (.scr) or recording (.zrc)");
+    app.add_option("FILE", file, "snapshot (.sna, .z80), tape (.tap, .tzx, .csw), screen (.scr) or recording (.zrc)");
+    app.add_option("--list-tape", listTape, "print the blocks of a tape file and exit");
+    app.add_option("--instant-load", instantLoad, "load standard blocks the ROM asks for at once: on or off")
+        ->check(CLI::IsMember({"on", "off"}))
+        ->capture_default_str();
+    app.add_option("--save-tape", saveTape, "TAP file that SAVE appends its blocks to");
     app.add_option("-m,--model", model, "machine model: 48 or 128")
         ->check(CLI::IsMember({"48", "128"}))
         ->capture_default_str();
@@ -140,6 +163,7 @@ int Run(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? 0 : 2;  // --help is no failure
     }
+    if (!listTape.empty()) return ListTape(listTape);
 
     KeyScript keys;
     keys.UseJoystick(!joystick.empty());
@@ -182,6 +206,12 @@ int Run(int argc, char** argv) {
     machine.ClearMemoryAndReset();
     machine.SetExactTiming(exact);  // before the first frame: at once
     if (ReportBoxes(owner, view, seenMessages, seenErrors)) return 2;
+    TapeDeck& deck = machine.Tape();
+    deck.SetInstantLoad(instantLoad == "on");
+    if (!saveTape.empty()) {
+        std::wstring saveError;
+        if (!deck.AttachSaveFile(WidePath(saveTape), saveError)) return Fail(NarrowPath(saveError));
+    }
 
     auto runFrame = [&] {
         machine.RunFrame();
@@ -208,6 +238,7 @@ int Run(int argc, char** argv) {
             const int32_t ran = int32_t(uint32_t(machine.frameCount) - before);
             return int64_t(ran > 0 ? ran : 0);
         });
+        for (const std::wstring& detail : view.details) std::cerr << "krovel-run: " << NarrowPath(detail) << "\n";
         if (ReportBoxes(owner, view, seenMessages, seenErrors, file) || !opened)
             return Fail("could not open " + file);
     }
@@ -226,14 +257,24 @@ int Run(int argc, char** argv) {
     bool shotsWritten = true;
     const int64_t lastKeyFrame = keys.LastFrame();
     uint32_t heldJoystick = 0;
+    // As in the application, the tape plays in emulated real time; the frames it plays for are
+    // run on top of -f (the application runs them unpaced), and a select block takes its first choice.
+    int64_t tapeFrames = 0;
     Timed(run, [&] {
-        for (int64_t f = 0; f < frames; ++f) {
-            if (!(shotsWritten = takeScreenshots(f))) return f;
-            for (const KeyAction& k : f <= lastKeyFrame ? keys.At(f) : std::vector<KeyAction>{}) {
-                if (k.joystick != 0) {
-                    heldJoystick = k.down ? heldJoystick | k.joystick : heldJoystick & ~k.joystick;
-                    continue;
-                }
+        int64_t ran = 0;
+        for (int64_t f = 0; f < frames; ++ran) {
+            if (deck.SelectionPending() && !deck.Choices().empty()) {
+                std::printf("tape: select block, taking \"%s\"\n", NarrowPath(deck.Choices().front()).c_str());
+                deck.Choose(0);
+            }
+            const bool tapeFrame = deck.IsPlaying() && tapeFrames < kMaxTapeFrames;
+            if (!tapeFrame) {
+                if (!(shotsWritten = takeScreenshots(f))) return ran;
+                for (const KeyAction& k : f <= lastKeyFrame ? keys.At(f) : std::vector<KeyAction>{}) {
+                    if (k.joystick != 0) {
+                        heldJoystick = k.down ? heldJoystick | k.joystick : heldJoystick & ~k.joystick;
+                        continue;
+                    }
                 owner.shift = k.shift;
                 owner.control = k.control;
                 owner.caps = k.caps;
@@ -243,16 +284,25 @@ int Run(int argc, char** argv) {
                     machine.OnKeyUp(k.code);
             }
             owner.shift = owner.control = owner.caps = false;
+            }
             // The joystick is the script's alone: a typed space or ENTER does not let go of FIRE.
             if (!joystick.empty()) owner.kempstonBits = heldJoystick;
             runFrame();
+            if (tapeFrame)
+                ++tapeFrames;
+            else
+                ++f;
         }
         shotsWritten = takeScreenshots(frames);
-        return frames;
+        return ran;
     });
     if (!shotsWritten) return Fail(error);
     if (ReportBoxes(owner, view, seenMessages, seenErrors)) return 2;
 
+    if (tapeFrames > 0)
+        std::printf("tape: played for %lld frames (%.1f s of tape)\n", static_cast<long long>(tapeFrames),
+                    double(tapeFrames) / 50.0);
+    if (!saveTape.empty()) std::printf("saved to tape: %d blocks in %s\n", deck.SavedBlocks(), saveTape.c_str());
     for (const Phase* phase : {&boot, &load, &run}) {
         const std::string label = std::string(phase->name) + ": ";
         if (phase->frames > 0) PrintSpeed(label.c_str(), phase->frames, phase->seconds);

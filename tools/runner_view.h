@@ -28,10 +28,8 @@ public:
         owner.keys.allowKempstonTab = owner.keys.allowKempstonEnter = owner.keys.allowKempstonSpace = false;
     }
     void ShowStatusText(const std::wstring& text) override { statusTexts.push_back(text); }
-    // The wording of the emulator's own boxes.
-    void ShowErrorBox(FileError error) override {
-        errors.push_back(error == FileError::Tape ? L"Could not load tape." : L"Could not load recording.");
-    }
+    void ShowErrorBox(int, const std::wstring& text) override { errors.push_back(text); }
+    void ShowErrorDetail(const std::wstring& detail) override { details.push_back(detail); }
     void RedrawKeyStrip() override {}
     void RecalcLayout() override {}
     void SetLastFolder(const std::wstring& folder) override { lastFolder = folder; }
@@ -39,6 +37,7 @@ public:
     std::wstring ProgramFolder() override { return programFolder; }
 
     std::vector<std::wstring> errors;
+    std::vector<std::wstring> details;
     std::vector<std::wstring> statusTexts;
     std::wstring lastFolder, lastFile;
 

@@ -10,6 +10,8 @@ constexpr uint32_t kBankDistance57 = 0x8000;  // RAM bank 7 lies this far after 
 constexpr int kFlashFrames = 25;       // the fast machine's flash period
 constexpr int kExactFlashFrames = 16;  // the ULA's
 constexpr int32_t kFastFrameLength = 70000;
+// The ROM's block loader with its edge routines, which jump back to 0x056B.
+constexpr uint32_t kLoaderStart = 0x0556, kLoaderEnd = 0x0604;
 }  // namespace
 
 CSpectrumMachine::CSpectrumMachine(IMachineOwner& machineOwner) : owner(machineOwner) {
@@ -186,6 +188,7 @@ uint8_t CSpectrumMachine::ReadPort(uint16_t port) {
             value &= keyRows[k];
         }
     }
+    if (tapeReader) tapeReader->PortRead();
     value = (value & ~0x40) | EarInput();
     if (exactTiming) {
         value |= 0xA0;  // bits 5 and 7 are not driven
@@ -193,7 +196,27 @@ uint8_t CSpectrumMachine::ReadPort(uint16_t port) {
     return uint8_t(value);
 }
 
+TapeDeck& CSpectrumMachine::Tape() {
+    if (!tapeReader) tapeReader = std::make_unique<TapeDeck>(*this);
+    return *tapeReader;
+}
+
+void CSpectrumMachine::ArmLoadTrap(bool armed) {
+    loadTrapArmed = armed;
+    basicRom[kLoadTrapAddress] = armed ? 0xED : romLoadTrapBytes[0];
+    basicRom[kLoadTrapAddress + 1] = armed ? 0xFF : romLoadTrapBytes[1];
+}
+
+void CSpectrumMachine::ArmSaveTrap(bool armed) {
+    basicRom[kSaveTrapAddress] = armed ? 0xED : romSaveTrapBytes[0];
+    basicRom[kSaveTrapAddress + 1] = armed ? 0xFF : romSaveTrapBytes[1];
+}
+
 uint8_t CSpectrumMachine::EarInput() {
+    // The tape signal while a tape plays.
+    if (tapeReader && tapeReader->IsPlaying()) {
+        return tapeReader->EarLevel();
+    }
     // Without a tape signal: the fast machine reads high; the exact one (an issue 3 board) hears
     // its own EAR output, bit 4 of the last write to the ULA.
     if (!exactTiming) {
@@ -203,6 +226,13 @@ uint8_t CSpectrumMachine::EarInput() {
 }
 
 int CSpectrumMachine::EndOfFrame() {
+    if (!paused) {
+        // The tape's stop rules act at the boundary too, then the clock moves into the next frame.
+        if (tapeReader) tapeReader->FrameEnded();
+        tapeClockBase += frameLength;
+        // The ROM's loader gave way to the signal; once it has returned, the trap is armed again.
+        if (!loadTrapArmed && (PC.w < kLoaderStart || PC.w > kLoaderEnd)) ArmLoadTrap(true);
+    }
     // Wraps instead of overflowing after 2^31 frames (a day at full host speed).
     frameCount = int32_t(uint32_t(frameCount) + 1u);
     beeper.ayPresent = is48K == 0;
@@ -297,7 +327,14 @@ void CSpectrumMachine::BeforeScreenWrite(uint16_t address, int32_t tstate) {
 }
 
 int CSpectrumMachine::LoadTapeBlock(int expectedFlag, int address, int length) {
-    return tapeReader ? tapeReader->LoadTapeBlock(expectedFlag, address, length) : -1;
+    if (!tapeReader) return -1;
+    const int result = tapeReader->LoadTapeBlock(expectedFlag, address, length);
+    if (result == kTapeTrapDeclined) ArmLoadTrap(false);
+    return result;
+}
+
+int CSpectrumMachine::SaveTapeBlock(int flag, int address, int length) {
+    return tapeReader && tapeReader->SaveTapeBlock(flag, address, length) ? 0 : -1;
 }
 
 int CSpectrumMachine::OpenSound(uintptr_t window) {

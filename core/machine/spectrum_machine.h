@@ -21,12 +21,13 @@
 
 #include "core/machine/beam_capture.h"
 #include "core/machine/beeper_sound.h"
+#include "core/machine/file_object.h"
 #include "core/machine/border_picture.h"
 #include "core/machine/input_replay.h"
 #include "core/machine/keyboard_matrix.h"
 #include "core/machine/machine_owner.h"
 #include "core/machine/screen_renderer.h"
-#include "core/machine/tape_reader.h"
+#include "core/machine/tape_deck.h"
 #include "core/machine/ula_timing.h"
 #include "core/z80/spectrum_core.h"
 
@@ -49,11 +50,10 @@ public:
     void WritePort(uint16_t port, uint8_t value, int32_t tstate) override;
     void BeforeScreenWrite(uint16_t address, int32_t tstate) override;
     int LoadTapeBlock(int expectedFlag, int address, int length) override;
+    int SaveTapeBlock(int flag, int address, int length) override;
     void ResetMemoryMap() override;
     // bank is ramBank[5] or ramBank[7]: makes it the shown screen.
     void SelectScreen(uint8_t* bank);
-    // The level seen at port 0xFE bit 6 (0x40 or 0).
-    uint8_t EarInput();
     // Switches between the fast and the exact machine; takes effect at the next frame boundary
     // (at once before the first instruction of a frame). Memory and registers stay.
     void SetExactTiming(bool on);
@@ -115,6 +115,22 @@ public:
     // "Real speed": the application runs the frames at the pace of real time (or not).
     bool realTimePacing = true;
 
+    // --- tape ---
+    // The deck (created on first use if the first ROM load has not made it yet).
+    TapeDeck& Tape();
+    // The level seen at port 0xFE bit 6: 0x40 or 0. The tape signal while a tape plays; else 0x40
+    // on the fast machine and, on the exact one, bit 4 of the last write to the ULA.
+    uint8_t EarInput();
+    // The tape signal is running (the application loads unpaced and quiet while it is).
+    bool TapeIsPlaying() const { return tapeReader && tapeReader->IsPlaying(); }
+    // T-states since the machine was made, the clock the tape plays on.
+    int64_t TapeClock() const { return tapeClockBase + frameLength + cycleCounter; }
+    // The ROM traps of tape loading (ED FF at 0x056A) and saving (at 0x04C2), or the ROM's own
+    // bytes there: the load trap gives way while the ROM's loader reads a block as a signal, the
+    // save trap is armed while a save file is attached.
+    void ArmLoadTrap(bool armed);
+    void ArmSaveTrap(bool armed);
+
     // --- input replay ---
     bool LoadRecording(const std::wstring& path);
     uint8_t ReplayRead(int position);
@@ -129,6 +145,9 @@ public:
     bool WriteSna(const std::wstring& path);
     bool LoadZ80(IFile& file, int64_t size);
 
+    static constexpr uint16_t kLoadTrapAddress = 0x056A;
+    static constexpr uint16_t kSaveTrapAddress = 0x04C2;
+
     // --- machine members ---
     IMachineOwner& owner;
     int32_t framesPerRefresh = 6;  // render on every n-th frame, 1..50
@@ -141,7 +160,11 @@ public:
     ScreenRenderer display;        // rowClean, rowOfOffset, pixelLookup, shownScreen, flashPhase
     BeeperSound beeper;
     InputReplay replay;
-    std::unique_ptr<TapeReader> tapeReader;  // created by the first ROM load
+    std::unique_ptr<TapeDeck> tapeReader;  // the tape deck, created by the first ROM load
+    int64_t tapeClockBase = 0;             // TapeClock() at the start of the running frame
+    uint8_t romLoadTrapBytes[2] = {0xBF, 0xC0};  // what the BASIC ROM holds at 0x056A and 0x04C2
+    uint8_t romSaveTrapBytes[2] = {0x21, 0x3F};
+    bool loadTrapArmed = true;
     BorderPicture border;          // the border as the beam drew it
     BeamCapture beam;              // exact: the screen bytes as the beam read them
 

@@ -8,6 +8,9 @@ namespace krovel {
 
 namespace {
 
+// A program running from here on is not the ROM's command line.
+constexpr uint32_t kRamStart = 0x4000;
+
 // Starts a replay: the recorded model's ROMs, then the snapshot it names or a clean machine. A
 // recording that names a recording is refused, so a replay can never open itself again.
 bool StartReplay(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path) {
@@ -26,20 +29,36 @@ bool StartReplay(CSpectrumMachine& machine, IFileOpenView& view, const std::wstr
 
 bool OpenTapeFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path,
                   const std::wstring& name) {
-    if (!machine.tapeReader) machine.tapeReader = std::make_unique<TapeReader>(machine);
-    if (!machine.tapeReader->OpenTape(path)) {
-        view.ShowErrorBox(FileError::Tape);
+    // The deck keeps what is wrong (file and reason) in its LastError(), for the view to show.
+    TapeDeck& deck = machine.Tape();
+    if (!deck.OpenTape(path)) {
+        view.ShowErrorBox(kTapeErrorString, kTapeErrorText);
+        view.ShowErrorDetail(deck.LastError());
         return false;
     }
-    // LOAD "" is typed into whatever state the machine is in: no reset, no new ROMs.
     view.SetCurrentFileName(name);
     view.LoadFileSettings(name);
     view.ClearKempstonFireKeys();
+    if (ProgramIsRunning(machine)) {
+        deck.Play();  // left to the running program, which reads it when it wants (its next part)
+        return true;
+    }
+    // LOAD "" is typed into the ROM: no reset, no new ROMs.
     machine.TypeLoadCommand();
     return true;
 }
 
 }  // namespace
+
+bool ProgramIsRunning(const CSpectrumMachine& machine) {
+    const uint16_t pc = machine.PC.w;
+    // The ROM's block loader waiting for a tape belongs to whoever called it.
+    if (pc >= kRomLoaderStart && pc < kRomLoaderEnd) return true;
+    // The 128K ROMs page each other through small routines in the printer buffer.
+    const bool inRomOrItsRoutines = pc < kRamStart || (pc >= 0x5B00 && pc < 0x5C00);
+    // BASIC never uses interrupt mode 2.
+    return !inRomOrItsRoutines || machine.IM == 2;
+}
 
 bool OpenFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path) {
     machine.paused = 0;
@@ -59,7 +78,7 @@ bool OpenFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring
             opened = StartReplay(machine, view, path);
             if (!opened) {
                 machine.DiscardRecording();
-                view.ShowErrorBox(FileError::Recording);
+                view.ShowErrorBox(kRecordingErrorString, kRecordingErrorText);
             }
             break;
         case FileKind::Screen:

@@ -3,6 +3,7 @@
 // the steps that belong to it (document, settings, boxes, layout) through IFileOpenView.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/media/file_kind.h"
@@ -11,11 +12,11 @@ namespace krovel {
 
 class CSpectrumMachine;
 
-// A file that could not be opened, for the view's error box; the wording is the view's own.
-enum class FileError {
-    Tape,       // a tape that could not be read
-    Recording,  // a recording that could not be started
-};
+// String resources of the application's error boxes, with their texts.
+constexpr int kTapeErrorString = 61210;
+constexpr const wchar_t* kTapeErrorText = L"Could not load tape.";
+constexpr int kRecordingErrorString = 61211;
+constexpr const wchar_t* kRecordingErrorText = L"Could not load recording.";
 
 class IFileOpenView {
 public:
@@ -30,8 +31,10 @@ public:
     // Space type on the Spectrum keyboard.
     virtual void ClearKempstonFireKeys() = 0;
     virtual void ShowStatusText(const std::wstring& text) = 0;
-    // The application's error box with the stop icon for a file that could not be opened.
-    virtual void ShowErrorBox(FileError error) = 0;
+    // The application's error box with the stop icon for a string resource (text: its wording).
+    virtual void ShowErrorBox(int stringId, const std::wstring& text) = 0;
+    // What exactly was wrong with the file of the error box just shown ("game.tzx: block 3 ...").
+    virtual void ShowErrorDetail(const std::wstring& /*detail*/) {}
     // Redraws the on-screen key strip for the current settings, if there is one.
     virtual void RedrawKeyStrip() = 0;
     // The main frame lays out its bands and the view again.
@@ -44,7 +47,17 @@ public:
 
 // Opens path on machine. Failures are reported through the machine's owner and the view; false
 // after such a report, so that a remembered file that fails can be forgotten.
+// A tape opened while a program runs from RAM is inserted and played for the program (a game
+// loading its next part); otherwise (start-up, the BASIC prompt) LOAD "" is typed.
 bool OpenFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path);
+
+// Whether a program of its own is running on the machine rather than the ROM's BASIC (or the
+// ROM after a reset): code outside the ROM, interrupt mode 2, or the ROM's tape loader called by a
+// program. Opening a tape then only inserts it; otherwise LOAD "" is typed.
+bool ProgramIsRunning(const CSpectrumMachine& machine);
+// The ROM's tape block loader with its edge routines.
+constexpr uint16_t kRomLoaderStart = 0x0556;
+constexpr uint16_t kRomLoaderEnd = 0x0605;
 
 // Frames a freshly reset machine runs before its ROM waits at the BASIC prompt. A tape opened
 // straight after a reset (at start-up) needs them first, or its LOAD command is typed into nothing.

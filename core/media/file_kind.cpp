@@ -26,13 +26,13 @@ FileKind KindOfFile(const std::wstring& path) {
     const std::wstring ext = FileExtension(path);
     if (ext == L"ZRC") return FileKind::Recording;
     if (ext == L"SCR") return FileKind::Screen;
-    if (ext == L"TAP") return FileKind::Tape;
+    if (ext == L"TAP" || ext == L"TZX" || ext == L"CSW") return FileKind::Tape;
     return FileKind::Snapshot;
 }
 
 bool NeedsMachineChoice(const std::wstring& path) {
     const std::wstring ext = FileExtension(path);
-    return ext == L"Z80" || ext == L"SNA" || ext == L"TAP";
+    return ext == L"Z80" || ext == L"SNA" || KindOfFile(path) == FileKind::Tape;
 }
 
 }  // namespace krovel

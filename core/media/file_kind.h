@@ -8,11 +8,12 @@ namespace krovel {
 
 enum class FileKind { Recording, Screen, Tape, Snapshot };
 
-// ".zrc" a recording, ".scr" a screen, ".tap" a tape; every other name is a snapshot.
+// ".zrc" a recording, ".scr" a screen, ".tap", ".tzx" and ".csw" a tape; every other name is a
+// snapshot.
 FileKind KindOfFile(const std::wstring& path);
 
 // Whether the user picks the machine model before the file is opened (snapshots and tapes:
-// ".z80", ".sna", ".tap").
+// ".z80", ".sna", ".tap", ".tzx", ".csw").
 bool NeedsMachineChoice(const std::wstring& path);
 
 // The upper-cased extension of the file name ("" when the name has no '.').

@@ -10,8 +10,6 @@ namespace krovel {
 
 namespace {
 
-constexpr uint16_t kTapeTrapAddress = 0x056A;
-
 std::wstring InFolder(const std::wstring& folder, const wchar_t* name) {
     if (folder.empty() || folder.back() == L'\\' || folder.back() == L'/') return folder + name;
 #ifdef _WIN32
@@ -26,7 +24,7 @@ std::wstring InFolder(const std::wstring& folder, const wchar_t* name) {
 bool CSpectrumMachine::LoadRom(uint8_t* slot, const std::wstring& path) {
     if (!tapeReader) {
         try {
-            tapeReader = std::make_unique<TapeReader>(*this);
+            tapeReader = std::make_unique<TapeDeck>(*this);
         } catch (const std::bad_alloc&) {
             owner.ShowMessage(L"Out of Memory - could not load file", L"Spectrum Emulator");
             ClearMemoryAndReset();
@@ -38,8 +36,13 @@ bool CSpectrumMachine::LoadRom(uint8_t* slot, const std::wstring& path) {
     const size_t got = file ? ReadFully(*file, slot, kBankSize) : 0;
     if (file) file->Close();
     if (slot == basicRom && got > 0) {
-        slot[kTapeTrapAddress] = 0xED;
-        slot[kTapeTrapAddress + 1] = 0xFF;
+        // The image's own bytes are kept for the times the traps give way to the ROM's routines.
+        romLoadTrapBytes[0] = slot[kLoadTrapAddress];
+        romLoadTrapBytes[1] = slot[kLoadTrapAddress + 1];
+        romSaveTrapBytes[0] = slot[kSaveTrapAddress];
+        romSaveTrapBytes[1] = slot[kSaveTrapAddress + 1];
+        ArmLoadTrap(true);
+        ArmSaveTrap(!tapeReader->SaveFilePath().empty());
     }
     if (got < kBankSize) {
         owner.ShowMessage(L"Could not load ROM file", path);

@@ -12,6 +12,10 @@ namespace krovel {
 
 void CSpectrumCore::TapeLoadTrap() {
     const int result = LoadTapeBlock(A_, int(IX.w & 0xFFFF), int(DE.w & 0xFFFF));
+    if (result == kTapeTrapDeclined) {
+        PC.w = 0x056A;  // the ROM's own bytes are back there: its loader reads the signal
+        return;
+    }
     // The ROM routine exchanged AF and AF' before this point: bring the caller's A and F back.
     const uint8_t t = A;
     A = A_;
@@ -24,6 +28,16 @@ void CSpectrumCore::TapeLoadTrap() {
         flags.zero = 1;
     }
     PC.w = 0x05E2;  // the return at the end of the ROM's tape-block loader
+}
+
+void CSpectrumCore::TapeSaveTrap() {
+    // A (flag), IX (start) and DE (length) as the ROM's block saver takes them.
+    const uint32_t length = DE.w & 0xFFFF;
+    SaveTapeBlock(A, int(IX.w & 0xFFFF), int(length));
+    IX.w = (IX.w + length) & 0xFFFF;
+    DE.w = 0;
+    flags.carry = 1;
+    PC.w = 0x053F;  // the saver's common exit: border back, BREAK test, EI, return to the caller
 }
 
 void CSpectrumCore::ToneTrap() {

@@ -58,6 +58,7 @@ void CSpectrumCore::BeeperEdge(int, int) {}
 void CSpectrumCore::BeforeScreenWrite(uint16_t, int32_t) {}
 
 int CSpectrumCore::LoadTapeBlock(int, int, int) { return -1; }
+int CSpectrumCore::SaveTapeBlock(int, int, int) { return -1; }
 
 void CSpectrumCore::ResetMemoryMap() {
     std::memset(memory + kJunkOffset, 0xFF, kBankSize);

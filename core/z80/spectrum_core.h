@@ -95,8 +95,13 @@ public:
     // Exact timing only: called before a memory write to a slot flagged kSlotScreen, with the frame
     // T-state of the write cycle, so that a beam-timed picture can catch up first.
     virtual void BeforeScreenWrite(uint16_t address, int32_t tstate);
-    // The tape-load trap: 0 on success (DE = 0, IX advanced), nonzero on failure.
+    // The tape-load trap: 0 on success (DE = 0, IX advanced), kTapeTrapDeclined when the ROM's own
+    // loader is to run (the machine has put the ROM's bytes back at 0x056A), other values failure.
     virtual int LoadTapeBlock(int expectedFlag, int address, int length);
+    // The tape-save trap (ED FF at 0x04C2, the ROM's block saver): the block of length bytes from
+    // address with flag byte flag. 0 when written.
+    virtual int SaveTapeBlock(int flag, int address, int length);
+    static constexpr int kTapeTrapDeclined = 1;
     // The memory map of reset: ROM page 0 (writes to the junk page), banks 5, 2, 0, mirrored
     // entries, junk page filled with 0xFF, cycleCounter = -frameLength. The machine overrides it to
     // also select the shown screen.
@@ -270,6 +275,7 @@ private:
 
     // The ROM traps of ED FF; they work on the record (PC and cycleCounter included).
     void TapeLoadTrap();
+    void TapeSaveTrap();
     void ToneTrap();
     void KeyboardScanTrap();
 

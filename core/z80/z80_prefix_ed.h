@@ -203,7 +203,7 @@ inline void CSpectrumCore::ExecED(uint32_t& pc, int32_t& cyc, uint8_t& acc) {
 
     case 0xFF: {  // trap opcode: acts only where a ROM routine was replaced, by PC after the FF
         pc = NormalizePc(pc);
-        if (pc == 0x056C || pc == 0x03B7 || pc == 0x0290) {
+        if (pc == 0x056C || pc == 0x03B7 || pc == 0x0290 || pc == 0x04C4) {
             PC.w = pc;
             cycleCounter = cyc;
             A = acc;
@@ -211,6 +211,8 @@ inline void CSpectrumCore::ExecED(uint32_t& pc, int32_t& cyc, uint8_t& acc) {
                 TapeLoadTrap();
             else if (pc == 0x03B7)
                 ToneTrap();
+            else if (pc == 0x04C4)
+                TapeSaveTrap();
             else
                 KeyboardScanTrap();
             pc = PC.w;

@@ -1,5 +1,6 @@
 // The Properties sheet: its apply step in order (sound with a device that fails, stretch, model,
-// joystick or cursor mapping, speed keys upper-cased and defaulted, real speed, key strip), and
+// joystick or cursor mapping, speed keys upper-cased and defaulted, real speed, exact timing when it
+// changed, key strip), and
 // the sheet itself on the running emulator: three pages, OK and Cancel only, and a model change
 // that resets the machine and opens the last file again.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 
 #include "app/app_container.h"
 #include "app/applicationwide_model.h"
+#include "app/exact_timing_setting.h"
 #include "app/frame_commands.h"
 #include "app/prop_sheet.h"
 #include "app/real_speed.h"
@@ -58,7 +60,41 @@ public:
 
 using Calls = std::vector<std::string>;
 
+// A target whose machine runs the exact processor or the fast one.
+class ExactTarget : public RecordingTarget {
+public:
+    bool exact = false;
+    bool ExactTiming() override { return exact; }
+    void SetExactTiming(bool on) override
+    {
+        exact = on;
+        calls.push_back(on ? "SetExactTiming on" : "SetExactTiming off");
+    }
+};
+
 }  // namespace
+
+TEST(properties_apply, exact_timing_is_switched_only_when_it_changed)
+{
+    TApplicationwideModel model;
+    ExactTarget target;
+    PropertySettings values = SettingsFromModel(model, 0, true, false);
+    EXPECT_EQ(values.exactTiming, 0);
+    ApplyPropertySettings(model, target, values);
+    EXPECT_EQ(target.calls, (Calls{"SetRealSpeed", "RedrawSpeedKeys"}));
+
+    target.calls.clear();
+    values.exactTiming = 1;
+    EXPECT_FALSE(ApplyPropertySettings(model, target, values));  // no model change, no reopening
+    EXPECT_EQ(target.calls, (Calls{"SetRealSpeed", "SetExactTiming on", "RedrawSpeedKeys"}));
+    EXPECT_TRUE(target.exact);
+    EXPECT_EQ(SettingsFromModel(model, 0, true, true).exactTiming, 1);
+
+    target.calls.clear();
+    values.exactTiming = 0;
+    ApplyPropertySettings(model, target, values);
+    EXPECT_EQ(target.calls, (Calls{"SetRealSpeed", "SetExactTiming off", "RedrawSpeedKeys"}));
+}
 
 TEST(properties_apply, ok_without_changes_only_rewrites_the_speed_keys)
 {
@@ -329,6 +365,38 @@ TEST_F(properties_sheet, joystick_page_switches_its_controls_and_defaults_clear_
     EXPECT_EQ(model.AllowKempstonArrowKeys, 0);
     EXPECT_EQ(model.CursorMap[0], 0);
     EXPECT_EQ(model.CursorMap[3], 'P');
+}
+
+TEST_F(properties_sheet, exact_timing_applies_at_ok_without_a_reset_and_is_stored)
+{
+    EXPECT_EQ(machine->exactTiming, 0);  // off by default
+    EXPECT_FALSE(krovel::app::ReadExactTimingSetting());
+    machine->WriteByte(0x9000, 0x5A);
+    machine->BC.w = 0x1234;
+    bool checkedBefore = true;
+    DialogScript script;
+    script.Then(L"Properties", [&](HWND sheet) {
+        HWND page = PageOf(sheet);
+        checkedBefore = SendMessageW(GetDlgItem(page, 1014), BM_GETCHECK, 0, 0) == BST_CHECKED;
+        Click(page, 1014);  // "Exact timing"
+        SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    });
+    const uint32_t pc = machine->PC.w;
+    krovel::app::ShowProperties(*view);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_FALSE(checkedBefore);
+    EXPECT_EQ(machine->exactTiming, 1);
+    // The machine goes on where it was: memory and registers kept.
+    EXPECT_EQ(machine->ReadByte(0x9000), 0x5A);
+    EXPECT_EQ(machine->BC.w, 0x1234u);
+    EXPECT_EQ(machine->PC.w, pc);
+    EXPECT_TRUE(krovel::app::ReadExactTimingSetting());
+
+    // The next start reads it back.
+    emulator.reset();
+    emulator = std::make_unique<InProcessEmulator>();
+    ASSERT_TRUE(emulator->started);
+    EXPECT_EQ(emulator->View()->machine->exactTiming, 1);
 }
 
 TEST_F(properties_sheet, stereo_choice_is_stored_beside_real_speed_and_reaches_the_machine)

@@ -274,6 +274,7 @@ TEST(emulator_view, message_boxes_show_their_icons)
     ASSERT_EQ(emulator.answerer.boxes.size(), 2u);
     EXPECT_EQ(emulator.answerer.boxes[0].title, L"Could not load file");
     EXPECT_EQ(emulator.answerer.boxes[0].icon, 0u);
-    EXPECT_EQ(emulator.answerer.boxes[1].text, L"Could not load tape.");
+    // The tape's box adds on a line of its own the file and what is wrong with it.
+    EXPECT_EQ(emulator.answerer.boxes[1].text.rfind(L"Could not load tape.\n", 0), 0u);
     EXPECT_EQ(emulator.answerer.boxes[1].icon, UINT(MB_ICONSTOP));
 }

@@ -177,6 +177,34 @@ TEST(krovel_exe, tape_on_the_command_line_loads_and_runs_its_program)
     EXPECT_EQ(CloseAndWait(child, main), 0);
 }
 
+TEST(krovel_exe, tzx_on_the_command_line_loads_and_runs_its_program)
+{
+    ClearEmulatorRegistry();
+    // The same two blocks as standard-speed blocks (id 0x10, pause 1000 ms) of a TZX 1.20 file.
+    const std::vector<uint8_t> tap = BlueScreenTape();
+    std::vector<uint8_t> tzx = {'Z', 'X', 'T', 'a', 'p', 'e', '!', 0x1A, 1, 20};
+    for (size_t at = 0; at + 2 <= tap.size();) {
+        const size_t length = size_t(tap[at]) | size_t(tap[at + 1]) << 8;
+        for (uint8_t b : {uint8_t(0x10), uint8_t(1000 & 0xFF), uint8_t(1000 >> 8), tap[at], tap[at + 1]}) {
+            tzx.push_back(b);
+        }
+        for (size_t i = 0; i < length; ++i) {
+            tzx.push_back(tap[at + 2 + i]);
+        }
+        at += 2 + length;
+    }
+    const std::wstring path = TestPath(L"blue screen.tzx");
+    ASSERT_TRUE(WriteBytes(path, tzx));
+    ChildEmulator child(L"\"" + path + L"\"");
+    ASSERT_TRUE(child.Started());
+    HWND main = StartUp(child);
+    ASSERT_NE(main, nullptr);
+    HWND display = FindDescendant(main, 1234);
+    ASSERT_NE(display, nullptr);
+    EXPECT_TRUE(WaitForPixel(display, 100, 100, kBlue, 15000));
+    EXPECT_EQ(CloseAndWait(child, main), 0);
+}
+
 TEST(krovel_exe, last_file_and_settings_survive_a_restart)
 {
     ClearEmulatorRegistry();

@@ -21,6 +21,9 @@ TEST(file_dispatch, kind_by_extension_without_regard_to_case) {
         {L"\\My Documents\\GAME.TAP", FileKind::Tape, true},
         {L"\\My Documents\\game.tap", FileKind::Tape, true},
         {L"/home/u/Game.Tap", FileKind::Tape, true},
+        {L"\\Games\\turbo.TZX", FileKind::Tape, true},
+        {L"rec.Csw", FileKind::Tape, true},
+        {L"x.tzx.old", FileKind::Snapshot, false},
         {L"\\Files.SCR\\game.z80", FileKind::Snapshot, true},
         {L"\\Files.TAP\\game", FileKind::Snapshot, false},
         {L"pic.scr", FileKind::Screen, false},
@@ -46,7 +49,9 @@ struct LogView : IFileOpenView {
     void LoadFileSettings(const std::wstring& n) override { log.push_back(L"load " + n); }
     void ClearKempstonFireKeys() override { log.push_back(L"fire keys off"); }
     void ShowStatusText(const std::wstring& t) override { log.push_back(L"status " + t); }
-    void ShowErrorBox(FileError e) override { log.push_back(e == FileError::Tape ? L"error tape" : L"error recording"); }
+    void ShowErrorBox(int id, const std::wstring& t) override {
+        log.push_back(L"error " + std::to_wstring(id) + L" " + t);
+    }
     void RedrawKeyStrip() override { log.push_back(L"strip"); }
     void RecalcLayout() override { log.push_back(L"layout"); }
     void SetLastFolder(const std::wstring& f) override { lastFolder = f; }
@@ -108,14 +113,49 @@ TEST(file_dispatch, tape_types_load_without_reset) {
     EXPECT_GE(d.machine.frameCount, 25);       // LOAD "" was typed over 26 frames
 }
 
+TEST(file_dispatch, a_running_program_gets_the_tape_inserted_without_a_load_command) {
+    struct Case {
+        uint16_t pc;
+        int32_t im;
+        bool typed;
+    };
+    const Case cases[] = {
+        {0x0000, 0, true},   // just reset
+        {0x10A8, 1, true},   // BASIC waiting for a key
+        {0x5B00, 1, true},   // a 128K ROM paging routine in the printer buffer
+        {0x8000, 1, false},  // a program in RAM
+        {0x5C00, 1, false},
+        {0x0038, 2, false},  // the ROM interrupting a program in interrupt mode 2
+        {0x05E7, 1, false},  // the ROM's loader reading the tape for a program
+        {0x0556, 1, false},
+        {0x0555, 1, true},
+        {0x0605, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "PC " << c.pc << " IM " << c.im);
+        DispatchMachine d;
+        d.fs.files[L"games/part2.tap"] = TapBlock(0x00, BasicHeader("PART2", 1, 0));
+        d.machine.PC.w = c.pc;
+        d.machine.IM = c.im;
+        EXPECT_EQ(ProgramIsRunning(d.machine), !c.typed);
+        d.Open(L"games/part2.tap");
+        ASSERT_TRUE(d.machine.tapeReader->IsOpen());
+        EXPECT_TRUE(d.view.Has(L"name part2.tap"));
+        EXPECT_EQ(d.machine.frameCount > 0, c.typed);
+        if (!c.typed) {
+            EXPECT_TRUE(d.machine.tapeReader->IsPlaying());  // played for the program
+        }
+    }
+}
+
 TEST(file_dispatch, failures_go_to_the_error_box) {
     DispatchMachine d;
     d.Open(L"missing.tap");
-    EXPECT_TRUE(d.view.Has(L"error tape"));
+    EXPECT_TRUE(d.view.Has(L"error 61210 Could not load tape."));
     EXPECT_FALSE(d.view.Has(L"name missing.tap"));
 
     d.Open(L"missing.zrc");
-    EXPECT_TRUE(d.view.Has(L"error recording"));
+    EXPECT_TRUE(d.view.Has(L"error 61211 Could not load recording."));
     EXPECT_TRUE(d.owner.messages.empty());
 }
 
@@ -125,7 +165,7 @@ TEST(file_dispatch, recording_naming_a_recording_is_refused) {
         d.fs.files[L"self.zrc"] = Recording(target, 1);
         d.fs.files[L"OTHER.Zrc"] = Recording(L"self.zrc", 1);
         d.Open(L"self.zrc");
-        EXPECT_TRUE(d.view.Has(L"error recording"));
+        EXPECT_TRUE(d.view.Has(L"error 61211 Could not load recording."));
         EXPECT_FALSE(d.machine.replay.IsRunning());
     }
 }
@@ -217,9 +257,9 @@ TEST(file_dispatch, folders_named_like_files_are_reported) {
     };
     const Case cases[] = {
         {"/pic.scr", L"Could not load file"},
-        {"/game.tap", L"error tape"},
+        {"/game.tap", L"error 61210 Could not load tape."},
         {"/game.sna", L"Could not load file"},
-        {"/run.zrc", L"error recording"},
+        {"/run.zrc", L"error 61211 Could not load recording."},
     };
     for (const Case& c : cases) {
         owner.messages.clear();

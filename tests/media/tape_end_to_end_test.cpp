@@ -25,7 +25,7 @@ struct QuietView : IFileOpenView {
     void LoadFileSettings(const std::wstring&) override {}
     void ClearKempstonFireKeys() override {}
     void ShowStatusText(const std::wstring&) override {}
-    void ShowErrorBox(FileError e) override { errors.push_back(e == FileError::Tape ? L"tape" : L"recording"); }
+    void ShowErrorBox(int, const std::wstring& t) override { errors.push_back(t); }
     void RedrawKeyStrip() override {}
     void RecalcLayout() override {}
     void SetLastFolder(const std::wstring&) override {}

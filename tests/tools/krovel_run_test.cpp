@@ -157,6 +157,56 @@ TEST(krovel_run, tape_program_output_is_on_the_screenshot) {
     EXPECT_EQ(sound.size(), 44 + dataBytes);
 }
 
+// The same tape with instant loading off: the ROM's loader reads it from the signal, which the
+// runner plays for as long as it takes (about ten seconds of tape) on top of the frames asked for.
+TEST(krovel_run, tape_loads_through_the_signal_with_instant_load_off) {
+    WriteFile(kTmp + "/hello-signal.tap", HelloTape());
+    std::string out;
+    const std::string sna = kTmp + "/hello-signal.sna";
+    ASSERT_EQ(RunTool("-m 48 -f 20 --instant-load off -s " + sna + " " + kTmp + "/hello-signal.tap", out), 0) << out;
+    const size_t at = out.find("tape: played for ");
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_GT(std::stoi(out.substr(at + 17)), 400) << out;  // pilots, data and pauses: over 8 s
+    const Bytes snapshot = ReadFile(sna);
+    ASSERT_EQ(snapshot.size(), 49179u);
+    // The program's line is in memory at PROG (0x5C53), where the ROM's loader put it.
+    const size_t prog = snapshot[27 + 0x1C53] | (snapshot[27 + 0x1C54] << 8);
+    const Bytes line(snapshot.begin() + 27 + (prog - 0x4000), snapshot.begin() + 27 + (prog - 0x4000) + 13);
+    EXPECT_EQ(line, Bytes({0x00, 10, 9, 0, 0xF5, '"', 'H', 'E', 'L', 'L', 'O', '"', 0x0D}));
+}
+
+TEST(krovel_run, list_tape_prints_the_blocks) {
+    WriteFile(kTmp + "/list.tap", HelloTape());
+    std::string out;
+    ASSERT_EQ(RunTool("--list-tape " + kTmp + "/list.tap", out), 0) << out;
+    EXPECT_NE(out.find("2 blocks"), std::string::npos) << out;
+    EXPECT_NE(out.find("   1  Standard data      Program: hello"), std::string::npos) << out;
+    EXPECT_NE(out.find("   2  Standard data      Data"), std::string::npos) << out;
+
+    Bytes cut = {'Z', 'X', 'T', 'a', 'p', 'e', '!', 0x1A, 1, 20, 0x10, 0xE8, 0x03, 0x20, 0x00, 0xFF};
+    WriteFile(kTmp + "/cut.tzx", cut);
+    EXPECT_EQ(RunTool("--list-tape " + kTmp + "/cut.tzx", out), 2);
+    EXPECT_NE(out.find("cut.tzx: block 1 (id 10) at offset 10 is cut short"), std::string::npos) << out;
+}
+
+TEST(krovel_run, save_tape_is_created_and_a_bad_tape_names_what_is_wrong) {
+    const std::string saved = kTmp + "/runner-save.tap";
+    std::remove(saved.c_str());
+    std::string out;
+    ASSERT_EQ(RunTool("-f 5 --save-tape " + saved, out), 0) << out;
+    EXPECT_NE(out.find("saved to tape: 0 blocks"), std::string::npos) << out;
+    EXPECT_TRUE(ReadFile(saved).empty());
+    std::ifstream exists(saved);
+    EXPECT_TRUE(exists.good());
+
+    WriteFile(kTmp + "/endless.tzx", {'Z', 'X', 'T', 'a', 'p', 'e', '!', 0x1A, 1, 20, 0x23, 0x00, 0x00});
+    EXPECT_EQ(RunTool("-f 5 " + kTmp + "/endless.tzx", out), 2);
+    EXPECT_NE(out.find("Could not load tape."), std::string::npos) << out;
+    EXPECT_NE(out.find("endless.tzx: the jumps from block 1 loop for ever without a sound"), std::string::npos) << out;
+    EXPECT_NE(RunTool("-f 5 --save-tape " + kTmp + "/no-dir/x.tap", out), 0);
+    EXPECT_NE(out.find("cannot be created"), std::string::npos) << out;
+}
+
 // Two equal characters in a row both reach the program through the ROM's own keyboard routine
 // and its debounce: PRINT 77 prints 77, and PRINT 1000 prints 1000.
 TEST(krovel_run, typed_text_keeps_repeated_characters) {

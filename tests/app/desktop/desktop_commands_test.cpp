@@ -104,13 +104,15 @@ TEST(desktop_commands, the_menu_holds_every_command)
     CollectCommands(menu, commands);
     for (UINT id : {ID_OPEN_FILE, ID_FILE_SAVE_SNAPSHOT, ID_ABOUT, ID_CLOSE_APP, ID_SPECTRUM_SLOWER, ID_SPECTRUM_FASTER,
                     ID_SPECTRUM_PAUSE, ID_SPECTRUM_POKE, ID_SPECTRUM_RESET, ID_SPECTRUM_PROPERTIES, ID_PAN_LEFT,
-                    ID_PAN_RIGHT, ID_TAPE_BROWSER, ID_FULL_SCREEN, ID_VIEW_KEY_STRIP}) {
+                    ID_PAN_RIGHT, ID_TAPE_BROWSER, ID_LOAD_TAPE, ID_NEW_TAPE, ID_FULL_SCREEN, ID_VIEW_KEY_STRIP}) {
         EXPECT_TRUE(commands.count(id)) << id;
     }
-    // The tape browser comes with the tape work: until then its item is greyed when the menu opens.
+    // The tape browser and New tape are always there; Load tape wants a tape in the deck.
     HMENU spectrum = GetSubMenu(menu, 1);
     emulator.Frame()->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(spectrum), 1);
-    EXPECT_TRUE(GetMenuState(spectrum, ID_TAPE_BROWSER, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(GetMenuState(spectrum, ID_TAPE_BROWSER, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(GetMenuState(spectrum, ID_NEW_TAPE, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(GetMenuState(spectrum, ID_LOAD_TAPE, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_FALSE(GetMenuState(spectrum, ID_SPECTRUM_RESET, MF_BYCOMMAND) & MF_GRAYED);
 }
 

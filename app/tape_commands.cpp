@@ -1,0 +1,142 @@
+// The tape commands and the "Instant load" setting.
+#include "app/tape_commands.h"
+
+#include "app/app_container.h"
+#include "app/frame_commands.h"
+#include "app/resource.h"
+#include "app/tape_dialog.h"
+#include "core/machine/spectrum_machine.h"
+#include "core/media/file_dispatch.h"
+#include "framework/app_model.h"
+#include "framework/app_ui.h"
+#include "platform/classlib/win_app.h"
+
+// The frame's command table names these commands by number.
+static_assert(ID_TAPE_BROWSER == 32040 && ID_LOAD_TAPE == 32043 && ID_NEW_TAPE == 32044);
+
+namespace krovel::app {
+
+namespace {
+constexpr const wchar_t* kSection = L"Options";
+constexpr const wchar_t* kEntry = L"InstantLoad";
+constexpr const wchar_t* kDocumentsFolder = L"\\My Documents";
+
+// Keeps the frame from giving its view up while a dialog of these commands is open.
+class MayNotRelease {
+public:
+    MayNotRelease() : frame(GetMainFrame())
+    {
+        if (frame) {
+            frame->m_bMayRelease = FALSE;
+        }
+    }
+    ~MayNotRelease()
+    {
+        if (frame) {
+            frame->m_bMayRelease = TRUE;
+        }
+    }
+
+private:
+    CAppUI* frame;
+};
+}  // namespace
+
+void TapeBrowserCommand(CAppContainer& view)
+{
+    // The emulation runs on under the browser, so that it shows the tape playing.
+    MayNotRelease guard;
+    CTapeDialog dialog(view, AfxGetMainWnd());
+    dialog.DoModal();
+}
+
+void LoadTapeCommand(CAppContainer& view)
+{
+    krovel::CSpectrumMachine* machine = view.machine;
+    if (!machine || !machine->Tape().IsOpen()) {
+        return;
+    }
+    view.LoadRoms(machine->is48K == 0);
+    machine->ClearMemoryAndReset();
+    machine->paused = 0;
+    machine->Tape().Rewind();
+    // The ROM needs its start-up frames before its prompt takes the typed command.
+    for (int frame = 0; frame < krovel::kFramesToBasicPrompt; ++frame) {
+        machine->RunFrame();
+    }
+    machine->TypeLoadCommand();
+}
+
+void NewTapeCommand(CAppContainer& view)
+{
+    if (!view.machine) {
+        return;
+    }
+    const std::wstring filter = AfxLoadString(IDS_TAPE_FILTER);
+    // An existing file is not overwritten: SAVE adds its blocks at the end.
+    CFileDialog dialog(FALSE, L"tap", L"saved.tap", OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, filter.c_str(),
+                       AfxGetMainWnd());
+    const std::wstring folder = view.lastFolder.empty() ? kDocumentsFolder : view.lastFolder;
+    dialog.m_ofn.lpstrInitialDir = folder.c_str();
+    INT_PTR result;
+    {
+        MayNotRelease guard;
+        result = runFileDialog(dialog);
+    }
+    if (result != IDOK || !view.machine) {
+        return;
+    }
+    std::wstring error;
+    if (!view.machine->Tape().AttachSaveFile(dialog.GetPathName(), error)) {
+        view.machine->owner.ShowMessage(kNewTapeErrorTitle, error);
+    }
+}
+
+void OnTapeBrowserCommand()
+{
+    if (CAppContainer* view = MainEmulatorView()) {
+        TapeBrowserCommand(*view);
+    }
+}
+
+void OnLoadTapeCommand()
+{
+    if (CAppContainer* view = MainEmulatorView()) {
+        LoadTapeCommand(*view);
+    }
+}
+
+void OnNewTapeCommand()
+{
+    if (CAppContainer* view = MainEmulatorView()) {
+        NewTapeCommand(*view);
+    }
+}
+
+bool ReadInstantLoadSetting()
+{
+    CWinApp* app = AfxGetApp();
+    return app ? app->GetProfileInt(kSection, kEntry, 1) != 0 : true;
+}
+
+void WriteInstantLoadSetting(bool on)
+{
+    if (CWinApp* app = AfxGetApp()) {
+        app->WriteProfileInt(kSection, kEntry, on ? 1 : 0);
+    }
+}
+
+void SetInstantLoad(CAppContainer& view, bool on)
+{
+    if (view.machine) {
+        view.machine->Tape().SetInstantLoad(on);
+    }
+    WriteInstantLoadSetting(on);
+}
+
+bool InstantLoadEnabled(const CAppContainer& view)
+{
+    return view.machine ? view.machine->Tape().InstantLoad() : ReadInstantLoadSetting();
+}
+
+}  // namespace krovel::app

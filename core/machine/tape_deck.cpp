@@ -1,0 +1,287 @@
+// The tape deck: opening a tape, the browser's view of it, the ROM traps' side of loading and
+// saving, and the EAR level the ULA port reads.
+#include "core/machine/tape_deck.h"
+
+#include "core/machine/spectrum_machine.h"
+#include "core/media/file_reading.h"
+#include "core/media/tape_formats.h"
+
+namespace krovel {
+
+namespace {
+
+// Larger files are refused rather than read into memory (a whole CSW game is a few MB).
+constexpr int64_t kMaxTapeFileSize = 64 << 20;
+
+std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+// The ROM's own timing: such a block can be loaded by the trap instead of through the signal.
+bool IsStandardSpeed(const TapeBlock& b) {
+    if (b.kind == TapeBlockKind::StandardData) return true;
+    return b.kind == TapeBlockKind::TurboData && b.pilotPulse == 2168 && b.sync1 == 667 && b.sync2 == 735 &&
+           b.zeroPulse == 855 && b.onePulse == 1710 && b.usedBits == 8;
+}
+
+bool ReadWholeFile(IFileSystem& files, const std::wstring& path, std::vector<uint8_t>& bytes, std::string& why) {
+    std::unique_ptr<IFile> file = files.Open(path, FileMode::Read);
+    if (!file) {
+        why = "the file cannot be opened";
+        return false;
+    }
+    const int64_t length = file->Length();
+    if (length > kMaxTapeFileSize) {
+        why = "the file is too large for a tape";
+        file->Close();
+        return false;
+    }
+    bytes = ReadUpTo(*file, length >= 0 ? size_t(length) : size_t(kMaxTapeFileSize));
+    file->Close();
+    return true;
+}
+
+}  // namespace
+
+TapeDeck::TapeDeck(CSpectrumMachine& owner) : machine(owner) {
+    // As on the machine, the EAR signal is heard through the speaker while sound is on.
+    player.SetEdgeListener(
+        [](void* context, int64_t when, uint8_t level) {
+            CSpectrumMachine& m = *static_cast<CSpectrumMachine*>(context);
+            const int64_t t = when - m.tapeClockBase;
+            m.TapeSoundEdge(int32_t(t < 0 ? 0 : t >= m.frameLength ? m.frameLength - 1 : t), level != 0);
+        },
+        &machine);
+}
+
+TapeDeck::~TapeDeck() = default;
+
+bool TapeDeck::Open(const std::wstring& newPath, std::wstring& error) {
+    std::vector<uint8_t> bytes;
+    std::string why;
+    TapeResult result;
+    if (ReadWholeFile(machine.owner.Files(), newPath, bytes, why)) {
+        result = ReadTapeImage(bytes);
+        why = result.error;
+    }
+    if (!why.empty()) {
+        error = newPath + L": " + Widen(why);
+        lastError = error;
+        return false;
+    }
+    Load(std::move(result.image), newPath);
+    lastError.clear();
+    return true;
+}
+
+int TapeDeck::OpenTape(const std::wstring& newPath) {
+    std::wstring error;
+    return Open(newPath, error) ? 1 : 0;
+}
+
+void TapeDeck::Load(TapeImage&& newImage, const std::wstring& newPath) {
+    image = std::move(newImage);
+    path = newPath;
+    open = true;
+    infos.clear();
+    for (size_t i = 0; i < image.blocks.size(); ++i) {
+        const TapeBlock& b = image.blocks[i];
+        infos.push_back({int(i + 1), TapeBlockKindName(b), TapeBlockName(b), TapeBlockLength(b)});
+    }
+    player.SetTape(&image, machine.is48K != 0);
+    ++changes;
+}
+
+void TapeDeck::Eject() {
+    image = TapeImage();
+    infos.clear();
+    path.clear();
+    open = false;
+    player.SetTape(nullptr, machine.is48K != 0);
+    ++changes;
+}
+
+int TapeDeck::CurrentBlock() const { return open ? player.Block() : -1; }
+
+void TapeDeck::Play() {
+    if (!open) return;
+    player.SetModel(machine.is48K != 0);
+    player.Play(machine.TapeClock());
+}
+
+void TapeDeck::Stop() { player.Stop(machine.TapeClock()); }
+
+void TapeDeck::Rewind() {
+    player.Stop(machine.TapeClock());
+    player.Seek(machine.TapeClock(), 0);
+}
+
+void TapeDeck::SelectBlock(int index) {
+    if (!open || index < 0) return;
+    player.Seek(machine.TapeClock(), size_t(index));
+}
+
+std::vector<std::wstring> TapeDeck::Choices() const {
+    std::vector<std::wstring> out;
+    const int block = player.Block();
+    if (!SelectionPending() || block < 0) return out;
+    for (const TapeSelectChoice& c : image.blocks[size_t(block)].choices) out.push_back(Widen(c.text));
+    return out;
+}
+
+void TapeDeck::Choose(int k) {
+    const int block = player.Block();
+    if (!SelectionPending() || block < 0) return;
+    const std::vector<TapeSelectChoice>& choices = image.blocks[size_t(block)].choices;
+    if (k < 0 || size_t(k) >= choices.size()) return;
+    const int64_t target = int64_t(block) + choices[size_t(k)].offset;
+    player.Seek(machine.TapeClock(), target < 0 ? 0 : size_t(target));
+    Play();
+}
+
+uint8_t TapeDeck::EarLevel() {
+    if (!player.IsPlaying()) return 0x40;
+    return player.LevelAt(machine.TapeClock()) ? 0x40 : 0x00;
+}
+
+void TapeDeck::PortRead() { player.PortRead(machine.TapeClock()); }
+
+void TapeDeck::FrameEnded() { player.Tick(machine.TapeClock()); }
+
+int TapeDeck::LoadTapeBlock(int expectedFlag, int address, int length) {
+    if (!open) return -1;
+    const int64_t now = machine.TapeClock();
+    player.SetModel(machine.is48K != 0);
+    int index = player.SettleOnSoundingBlock(now);
+    if (index < 0) {
+        // At the end the tape starts again from its first block, as it always has for the trap.
+        player.Seek(now, 0);
+        index = player.SettleOnSoundingBlock(now);
+        if (index < 0) return -1;
+    }
+    const TapeBlock& b = image.blocks[size_t(index)];
+    if (!instantLoad || !IsStandardSpeed(b)) {
+        // Everything else is heard: the ROM's own loader reads it from the signal.
+        player.Play(now);
+        return kTrapDeclined;
+    }
+    const int result = LoadStandardBlock(b, expectedFlag, address, length);
+    player.FinishDataBlock(now);
+    if (SoundFollows(size_t(index)))
+        player.Play(now);  // the block's pause and what follows play on as a signal
+    else
+        player.Stop(now, TapePlayer::StopReason::End);  // only silence is left: nothing to run for
+    return result;
+}
+
+bool TapeDeck::SoundFollows(size_t index) const {
+    for (size_t i = index + 1; i < image.blocks.size(); ++i) {
+        switch (image.blocks[i].kind) {
+            case TapeBlockKind::StandardData:
+            case TapeBlockKind::TurboData:
+            case TapeBlockKind::PureTone:
+            case TapeBlockKind::PulseSequence:
+            case TapeBlockKind::PureData:
+            case TapeBlockKind::DirectRecording:
+            case TapeBlockKind::CswRecording:
+            case TapeBlockKind::GeneralizedData:
+            case TapeBlockKind::Jump:  // may lead back to sound
+            case TapeBlockKind::LoopEnd:
+            case TapeBlockKind::Select:
+                return true;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+// The block's bytes into memory as the ROM's loader would leave them: a block with another flag
+// is passed over, a shorter one loads what it has and fails, a longer one fills what was asked
+// (the checksum then covers only that part), a block cut short by the file's end fails.
+int TapeDeck::LoadStandardBlock(const TapeBlock& b, int expectedFlag, int address, int length) {
+    const std::vector<uint8_t>& d = b.data;
+    const uint32_t declared = b.kind == TapeBlockKind::StandardData && b.declaredLength ? b.declaredLength
+                                                                                         : uint32_t(d.size());
+    if (declared == 0 || d.empty()) return -1;
+    const uint8_t flag = d[0];
+    if (declared == 1) return -1;  // no checksum byte
+    if (flag != uint8_t(expectedFlag)) return -1;
+    const uint32_t dataLength = declared - 2;
+    const uint32_t wanted = uint32_t(length) & 0xFFFF;
+    const uint32_t toLoad = dataLength < wanted ? dataLength : wanted;
+    const uint32_t start = uint32_t(address) & 0xFFFF;
+    const size_t present = d.size() - 1;  // data bytes (and checksum) the file holds
+    uint8_t checksum = flag;
+    for (uint32_t i = 0; i < toLoad && i < present; ++i) {
+        // Through writePage: ROM addresses land on the junk page, and 0xFFFF wraps to 0x0000.
+        machine.WriteByte((start + i) & 0xFFFF, d[1 + i]);
+        checksum ^= d[1 + i];
+    }
+    if (d.size() < declared) return -1;  // the file ends inside the block: no checksum to read
+    machine.DE.w = 0;
+    machine.IX.w = (start + toLoad) & 0xFFFF;
+    if (dataLength < wanted) return -1;  // a short block fails without comparing the checksum
+    if (d[declared - 1] != checksum) return -1;
+    machine.PC.w = 0x05E2;
+    return 0;
+}
+
+bool TapeDeck::AttachSaveFile(const std::wstring& newPath, std::wstring& error) {
+    IFileSystem& files = machine.owner.Files();
+    if (std::unique_ptr<IFile> existing = files.Open(newPath, FileMode::Read)) {
+        existing->Close();  // SAVE appends to what the tape holds
+    } else {
+        std::unique_ptr<IFile> created = files.Open(newPath, FileMode::Write);
+        if (!created || !created->Close()) {
+            error = newPath + L": the file cannot be created";
+            return false;
+        }
+    }
+    savePath = newPath;
+    lastSaveError.clear();
+    error.clear();
+    machine.ArmSaveTrap(true);
+    ++changes;
+    return true;
+}
+
+void TapeDeck::DetachSaveFile() {
+    savePath.clear();
+    machine.ArmSaveTrap(false);
+    ++changes;
+}
+
+bool TapeDeck::SaveTapeBlock(int flag, int address, int length) {
+    if (savePath.empty()) return false;
+    std::vector<uint8_t> data(size_t(length) & 0xFFFF);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = machine.ReadByte(uint32_t(address + i) & 0xFFFF);
+    const std::vector<uint8_t> block = EncodeTapBlock(uint8_t(flag), data.data(), data.size());
+
+    // The old tape and the new block go into a replacement that takes the tape's place only once
+    // it is completely written, so a failure on the way leaves the old file as it was.
+    IFileSystem& files = machine.owner.Files();
+    std::vector<uint8_t> old;
+    std::string why;
+    if (!ReadWholeFile(files, savePath, old, why)) old.clear();
+    std::unique_ptr<IFile> out = files.OpenReplacement(savePath);
+    bool ok = out != nullptr;
+    if (ok) ok = out->Write(old.data(), old.size()) && out->Write(block.data(), block.size());
+    if (out) ok = out->Close() && ok;
+    if (!ok) {
+        lastSaveError = savePath + L": the block could not be written; the tape keeps what it had";
+        machine.owner.ShowMessage(L"Could not save to tape", lastSaveError);
+        ++changes;
+        return false;
+    }
+    ++savedBlocks;
+    lastSaveError.clear();
+    // Saving onto the open tape: it shows (and can load) the new block at once.
+    if (open && path == savePath) {
+        const int shown = player.Block();
+        std::wstring error;
+        if (Open(path, error) && shown >= 0) player.Seek(machine.TapeClock(), size_t(shown));
+    }
+    ++changes;
+    return true;
+}
+
+}  // namespace krovel

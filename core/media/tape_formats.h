@@ -1,0 +1,43 @@
+// The tape readers, one per format. Each reads a whole file held in memory, checks every length
+// against the bytes there are, and returns the blocks or an error text. ReadTapeImage picks the
+// reader by the file's signature ("ZXTape!", "Compressed Square Wave") and falls back to TAP.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/media/tape_block.h"
+
+namespace krovel {
+
+// TAP: lenient as the ROM trap always was: a block cut short by the end of the file is kept with
+// the bytes there are (declaredLength says how many it should have had).
+TapeResult ReadTap(ByteSpan file);
+// TZX 1.20 (any 1.x): every block is read; unknown ids are skipped by their length field.
+TapeResult ReadTzx(ByteSpan file);
+// CSW 1.01 and 2.0 (RLE and Z-RLE): one CSW recording block.
+TapeResult ReadCsw(ByteSpan file);
+TapeResult ReadTapeImage(ByteSpan file);
+
+// The decoded pulse lengths in T-states of CSW RLE data at sampleRate Hz (the rounding error is
+// carried from pulse to pulse, so long recordings keep their timing). A zero byte is followed by
+// a 32-bit length.
+bool DecodeCswPulses(ByteSpan rle, uint32_t sampleRate, std::vector<uint32_t>& pulses, std::string& error);
+
+// The ROM's own pulse timing on a standard-speed block (pilot length by its flag byte).
+void SetStandardTiming(TapeBlock& block);
+
+// Inflates zlib data (CSW Z-RLE) of at most limit bytes; false with a reason when it is damaged.
+bool InflateZlib(ByteSpan compressed, size_t limit, std::vector<uint8_t>& out, std::string& error);
+
+// One TAP block: 16-bit length, flag, data, XOR checksum.
+std::vector<uint8_t> EncodeTapBlock(uint8_t flag, const uint8_t* data, size_t count);
+
+// The browser's description of a block: kind and the name from a header or text.
+std::wstring TapeBlockKindName(const TapeBlock& block);
+std::wstring TapeBlockName(const TapeBlock& block);
+// Data bytes (data blocks), samples (direct recording), pulses (pulse blocks); 0 for the rest.
+uint32_t TapeBlockLength(const TapeBlock& block);
+
+}  // namespace krovel

@@ -1,0 +1,117 @@
+// Picking the reader by the file's signature, and the browser's names of blocks.
+#include <cstring>
+
+#include "core/media/tape_formats.h"
+
+namespace krovel {
+
+namespace {
+
+std::wstring Widen(const std::string& text) {
+    std::wstring out;
+    for (char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        out += u >= 32 && u < 127 ? wchar_t(u) : L'?';
+    }
+    return out;
+}
+
+bool StartsWith(ByteSpan file, const char* signature) {
+    const size_t n = std::strlen(signature);
+    return file.size() >= n && std::memcmp(file.data(), signature, n) == 0;
+}
+
+// The kind names of the blocks, by TZX id.
+struct KindName {
+    TapeBlockKind kind;
+    const wchar_t* name;
+};
+constexpr KindName kKindNames[] = {
+    {TapeBlockKind::StandardData, L"Standard data"}, {TapeBlockKind::TurboData, L"Turbo data"},
+    {TapeBlockKind::PureTone, L"Pure tone"},         {TapeBlockKind::PulseSequence, L"Pulses"},
+    {TapeBlockKind::PureData, L"Pure data"},         {TapeBlockKind::DirectRecording, L"Direct recording"},
+    {TapeBlockKind::CswRecording, L"CSW recording"}, {TapeBlockKind::GeneralizedData, L"Generalized data"},
+    {TapeBlockKind::Pause, L"Pause"},                {TapeBlockKind::GroupStart, L"Group start"},
+    {TapeBlockKind::GroupEnd, L"Group end"},         {TapeBlockKind::Jump, L"Jump"},
+    {TapeBlockKind::LoopStart, L"Loop start"},       {TapeBlockKind::LoopEnd, L"Loop end"},
+    {TapeBlockKind::CallSequence, L"Call sequence"}, {TapeBlockKind::Return, L"Return"},
+    {TapeBlockKind::Select, L"Select block"},        {TapeBlockKind::StopIf48K, L"Stop if 48K"},
+    {TapeBlockKind::SignalLevel, L"Signal level"},   {TapeBlockKind::Text, L"Text"},
+    {TapeBlockKind::Message, L"Message"},            {TapeBlockKind::ArchiveInfo, L"Archive info"},
+    {TapeBlockKind::HardwareType, L"Hardware type"}, {TapeBlockKind::CustomInfo, L"Custom info"},
+    {TapeBlockKind::Glue, L"Glue"},
+};
+
+// "Program: NAME", "Bytes: NAME" ... of a ROM header block (flag 0, 17 bytes of header).
+std::wstring HeaderName(const std::vector<uint8_t>& data) {
+    if (data.size() < 19 || data[0] != 0x00) return L"";
+    static const wchar_t* const kTypes[] = {L"Program: ", L"Number array: ", L"Character array: ", L"Bytes: "};
+    const wchar_t* type = data[1] < 4 ? kTypes[data[1]] : L"";
+    std::string name(data.begin() + 2, data.begin() + 12);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return type + Widen(name);
+}
+
+}  // namespace
+
+TapeResult ReadTapeImage(ByteSpan file) {
+    if (StartsWith(file, "ZXTape!")) return ReadTzx(file);
+    if (StartsWith(file, "Compressed Square Wave")) return ReadCsw(file);
+    return ReadTap(file);
+}
+
+std::wstring TapeBlockKindName(const TapeBlock& block) {
+    if (block.kind == TapeBlockKind::Pause && block.pauseMs == 0) return L"Stop the tape";
+    for (const KindName& k : kKindNames)
+        if (k.kind == block.kind) return k.name;
+    wchar_t text[32];
+    swprintf(text, 32, L"Unknown (%02X)", block.id);
+    return text;
+}
+
+std::wstring TapeBlockName(const TapeBlock& block) {
+    if (block.IsDataBlock()) {
+        const std::wstring header = HeaderName(block.data);
+        if (!header.empty()) return header;
+        return !block.data.empty() && block.data[0] == 0xFF ? L"Data" : L"";
+    }
+    switch (block.kind) {
+        case TapeBlockKind::GroupStart:
+        case TapeBlockKind::Text:
+        case TapeBlockKind::Message:
+        case TapeBlockKind::CustomInfo:
+            return Widen(block.text);
+        case TapeBlockKind::ArchiveInfo:
+            for (const auto& [id, text] : block.archive)
+                if (id == 0x00) return Widen(text);  // the title
+            return block.archive.empty() ? L"" : Widen(block.archive.front().second);
+        case TapeBlockKind::Pause: {
+            if (block.pauseMs == 0) return L"";
+            wchar_t text[32];
+            swprintf(text, 32, L"%u ms", unsigned(block.pauseMs));
+            return text;
+        }
+        default:
+            return L"";
+    }
+}
+
+uint32_t TapeBlockLength(const TapeBlock& block) {
+    if (block.IsDataBlock()) return block.kind == TapeBlockKind::StandardData && block.declaredLength
+                                       ? block.declaredLength
+                                       : uint32_t(block.data.size());
+    switch (block.kind) {
+        case TapeBlockKind::DirectRecording:
+        case TapeBlockKind::GeneralizedData:
+            return uint32_t(block.data.size());
+        case TapeBlockKind::PulseSequence:
+        case TapeBlockKind::CswRecording:
+            return uint32_t(block.pulses.size());
+        case TapeBlockKind::PureTone:
+            return block.pilotCount;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace krovel

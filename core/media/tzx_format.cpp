@@ -1,0 +1,338 @@
+// TZX 1.20: a 10-byte signature and version, then blocks, each an id byte and a body whose layout
+// the id fixes. Every field is read through a bounds-checked cursor; a body cut short, a pointer
+// out of the tape or jumps that loop without a sound are reported with the block's number.
+#include <cstdio>
+
+#include "core/media/tape_bytes.h"
+#include "core/media/tape_formats.h"
+
+namespace krovel {
+
+namespace {
+
+constexpr uint8_t kSignature[8] = {'Z', 'X', 'T', 'a', 'p', 'e', '!', 0x1A};
+// Pulses of a CSW or generalized block may not exceed what a sane tape holds in memory.
+constexpr uint32_t kMaxPulses = 1u << 26;
+
+std::string Describe(size_t number, uint8_t id, size_t offset) {
+    char text[80];
+    std::snprintf(text, sizeof text, "block %zu (id %02X) at offset %zu", number, unsigned(id), offset);
+    return text;
+}
+
+bool ReadSymbols(ByteCursor& in, uint32_t count, uint8_t pulsesPerSymbol, std::vector<TapeSymbol>& out) {
+    for (uint32_t i = 0; i < count; ++i) {
+        TapeSymbol s;
+        if (!in.U8(s.polarity)) return false;
+        bool ended = false;
+        for (uint8_t p = 0; p < pulsesPerSymbol; ++p) {
+            uint16_t length = 0;
+            if (!in.U16(length)) return false;
+            if (length == 0) ended = true;  // the list ends early; the rest is padding
+            if (!ended) s.pulses.push_back(length);
+        }
+        out.push_back(std::move(s));
+    }
+    return true;
+}
+
+// The body of one block; false when it is cut short, with a reason in why for other faults.
+bool ReadBody(ByteCursor& in, uint8_t id, TapeBlock& b, std::string& why) {
+    b.id = id;
+    b.kind = TapeBlockKind(id);
+    uint16_t w = 0;
+    uint32_t n = 0;
+    ByteSpan bytes;
+    switch (id) {
+        case 0x10: {
+            uint16_t pause = 0, length = 0;
+            if (!in.U16(pause) || !in.U16(length) || !in.Bytes(length, bytes)) return false;
+            b.data.assign(bytes.begin(), bytes.end());
+            b.declaredLength = length;
+            SetStandardTiming(b);
+            b.pauseMs = pause;
+            return true;
+        }
+        case 0x11: {
+            uint16_t pause = 0;
+            if (!in.U16(b.pilotPulse) || !in.U16(b.sync1) || !in.U16(b.sync2) || !in.U16(b.zeroPulse) ||
+                !in.U16(b.onePulse) || !in.U16(b.pilotCount) || !in.U8(b.usedBits) || !in.U16(pause) ||
+                !in.U24(n) || !in.Bytes(n, bytes))
+                return false;
+            b.pauseMs = pause;
+            b.data.assign(bytes.begin(), bytes.end());
+            return true;
+        }
+        case 0x12:
+            return in.U16(b.pilotPulse) && in.U16(b.pilotCount);
+        case 0x13: {
+            uint8_t count = 0;
+            if (!in.U8(count)) return false;
+            for (uint8_t i = 0; i < count; ++i) {
+                if (!in.U16(w)) return false;
+                b.pulses.push_back(w);
+            }
+            return true;
+        }
+        case 0x14: {
+            uint16_t pause = 0;
+            if (!in.U16(b.zeroPulse) || !in.U16(b.onePulse) || !in.U8(b.usedBits) || !in.U16(pause) ||
+                !in.U24(n) || !in.Bytes(n, bytes))
+                return false;
+            b.pauseMs = pause;
+            b.data.assign(bytes.begin(), bytes.end());
+            return true;
+        }
+        case 0x15: {
+            uint16_t tstates = 0, pause = 0;
+            if (!in.U16(tstates) || !in.U16(pause) || !in.U8(b.usedBits) || !in.U24(n) || !in.Bytes(n, bytes))
+                return false;
+            b.sampleTStates = tstates;
+            b.pauseMs = pause;
+            b.data.assign(bytes.begin(), bytes.end());
+            return true;
+        }
+        case 0x18: {
+            uint16_t pause = 0;
+            uint32_t rate = 0, pulses = 0;
+            uint8_t compression = 0;
+            if (!in.U32(n) || !in.Bytes(n, bytes)) return false;
+            ByteCursor body(bytes);
+            if (!body.U16(pause) || !body.U24(rate) || !body.U8(compression) || !body.U32(pulses)) return false;
+            b.pauseMs = pause;
+            if (compression != 1 && compression != 2) {
+                why = "uses an unknown compression";
+                return true;
+            }
+            ByteSpan rle;
+            body.Bytes(body.Left(), rle);
+            std::vector<uint8_t> inflated;
+            if (compression == 2) {
+                if (!InflateZlib(rle, pulses > kMaxPulses ? size_t(kMaxPulses) * 5 : size_t(pulses) * 5 + 16,
+                                 inflated, why))
+                    return true;
+                rle = inflated;
+            }
+            DecodeCswPulses(rle, rate, b.pulses, why);
+            return true;
+        }
+        case 0x19: {
+            if (!in.U32(n) || !in.Bytes(n, bytes)) return false;
+            ByteCursor body(bytes);
+            uint16_t pause = 0;
+            uint32_t totp = 0, totd = 0;
+            uint8_t npp = 0, asp = 0, npd = 0, asd = 0;
+            if (!body.U16(pause) || !body.U32(totp) || !body.U8(npp) || !body.U8(asp) || !body.U32(totd) ||
+                !body.U8(npd) || !body.U8(asd))
+                return false;
+            b.pauseMs = pause;
+            const uint32_t pilotAlphabet = asp ? asp : 256, dataAlphabet = asd ? asd : 256;
+            if (totp > 0) {
+                if (!ReadSymbols(body, pilotAlphabet, npp, b.pilotSymbols)) return false;
+                if (!body.Has(size_t(totp) * 3)) return false;
+                for (uint32_t i = 0; i < totp; ++i) {
+                    TapeSymbolRun run;
+                    body.U8(run.symbol);
+                    body.U16(run.repeat);
+                    if (run.symbol >= pilotAlphabet) {
+                        why = "names a pilot symbol it does not define";
+                        return true;
+                    }
+                    b.pilotStream.push_back(run);
+                }
+            }
+            if (totd > 0) {
+                if (!ReadSymbols(body, dataAlphabet, npd, b.dataSymbols)) return false;
+                uint8_t bits = 0;
+                while ((1u << bits) < dataAlphabet) ++bits;
+                b.bitsPerSymbol = bits ? bits : 1;
+                const uint64_t dataBytes = (uint64_t(totd) * b.bitsPerSymbol + 7) / 8;
+                if (!body.Bytes(size_t(dataBytes), bytes)) return false;
+                b.data.assign(bytes.begin(), bytes.end());
+                b.dataSymbolCount = totd;
+            }
+            return true;
+        }
+        case 0x20:
+            if (!in.U16(w)) return false;
+            b.pauseMs = w;
+            return true;
+        case 0x21: {
+            uint8_t length = 0;
+            return in.U8(length) && in.Text(length, b.text);
+        }
+        case 0x22:
+        case 0x25:
+        case 0x27:
+            return true;
+        case 0x23:
+            return in.I16(b.jump);
+        case 0x24:
+            return in.U16(b.repetitions);
+        case 0x26: {
+            if (!in.U16(w)) return false;
+            for (uint16_t i = 0; i < w; ++i) {
+                int16_t offset = 0;
+                if (!in.I16(offset)) return false;
+                b.calls.push_back(offset);
+            }
+            return true;
+        }
+        case 0x28: {
+            if (!in.U16(w) || !in.Bytes(w, bytes)) return false;
+            ByteCursor body(bytes);
+            uint8_t count = 0;
+            if (!body.U8(count)) return false;
+            for (uint8_t i = 0; i < count; ++i) {
+                TapeSelectChoice c;
+                uint8_t length = 0;
+                if (!body.I16(c.offset) || !body.U8(length) || !body.Text(length, c.text)) return false;
+                b.choices.push_back(std::move(c));
+            }
+            return true;
+        }
+        case 0x2A:
+            return in.U32(n) && in.Skip(n);
+        case 0x2B:
+            if (!in.U32(n) || !in.Bytes(n, bytes) || n < 1) return false;
+            b.level = bytes[0] ? 1 : 0;
+            return true;
+        case 0x30: {
+            uint8_t length = 0;
+            return in.U8(length) && in.Text(length, b.text);
+        }
+        case 0x31: {
+            uint8_t seconds = 0, length = 0;
+            if (!in.U8(seconds) || !in.U8(length) || !in.Text(length, b.text)) return false;
+            b.pauseMs = seconds * 1000u;
+            return true;
+        }
+        case 0x32: {
+            if (!in.U16(w) || !in.Bytes(w, bytes)) return false;
+            ByteCursor body(bytes);
+            uint8_t count = 0;
+            if (!body.U8(count)) return false;
+            for (uint8_t i = 0; i < count; ++i) {
+                uint8_t field = 0, length = 0;
+                std::string text;
+                if (!body.U8(field) || !body.U8(length) || !body.Text(length, text)) return false;
+                b.archive.emplace_back(field, std::move(text));
+            }
+            return true;
+        }
+        case 0x33: {
+            uint8_t count = 0;
+            if (!in.U8(count) || !in.Bytes(size_t(count) * 3, bytes)) return false;
+            b.hardware.assign(bytes.begin(), bytes.end());
+            return true;
+        }
+        case 0x35:
+            return in.Text(16, b.text) && in.U32(n) && in.Skip(n);
+        case 0x5A:
+            return in.Skip(9);
+        // Deprecated blocks with their own layouts: emulation info, snapshot.
+        case 0x34:
+            b.kind = TapeBlockKind::Unknown;
+            return in.Skip(8);
+        case 0x40:
+            b.kind = TapeBlockKind::Unknown;
+            return in.Skip(1) && in.U24(n) && in.Skip(n);
+        default:
+            // Every other block starts with the length of the rest.
+            b.kind = TapeBlockKind::Unknown;
+            return in.U32(n) && in.Skip(n);
+    }
+}
+
+bool Sounds(const TapeBlock& b) {
+    switch (b.kind) {
+        case TapeBlockKind::StandardData:
+        case TapeBlockKind::TurboData:
+        case TapeBlockKind::PureTone:
+        case TapeBlockKind::PulseSequence:
+        case TapeBlockKind::PureData:
+        case TapeBlockKind::DirectRecording:
+        case TapeBlockKind::CswRecording:
+        case TapeBlockKind::GeneralizedData:
+        case TapeBlockKind::Select:  // waits for the user
+            return true;
+        case TapeBlockKind::Pause:
+            return true;  // a pause takes time; a stop block waits
+        default:
+            return false;
+    }
+}
+
+// Jump, call and select targets inside the tape; and no chain of jumps that comes back to where
+// it started without a block in between that sounds or waits (it would play no time for ever).
+std::string CheckFlow(const std::vector<TapeBlock>& blocks) {
+    const int64_t count = int64_t(blocks.size());
+    auto inside = [&](int64_t from, int16_t offset) { return from + offset >= 0 && from + offset < count; };
+    char text[120];
+    for (int64_t i = 0; i < count; ++i) {
+        const TapeBlock& b = blocks[size_t(i)];
+        bool ok = true;
+        if (b.kind == TapeBlockKind::Jump) ok = inside(i, b.jump);
+        for (int16_t offset : b.calls) ok = ok && inside(i, offset);
+        for (const TapeSelectChoice& c : b.choices) ok = ok && inside(i, c.offset);
+        if (!ok) {
+            std::snprintf(text, sizeof text, "block %lld (id %02X) points outside the tape", (long long)(i + 1),
+                          unsigned(b.id));
+            return text;
+        }
+    }
+    // Each silent block leads to one next block: a cycle among them is an endless jump.
+    std::vector<uint8_t> state(blocks.size(), 0);  // 0 new, 1 on the current path, 2 done
+    for (int64_t start = 0; start < count; ++start) {
+        int64_t at = start;
+        std::vector<int64_t> path;
+        while (at < count && state[size_t(at)] == 0 && !Sounds(blocks[size_t(at)])) {
+            state[size_t(at)] = 1;
+            path.push_back(at);
+            const TapeBlock& b = blocks[size_t(at)];
+            at = b.kind == TapeBlockKind::Jump ? at + b.jump : at + 1;
+        }
+        if (at < count && state[size_t(at)] == 1) {
+            std::snprintf(text, sizeof text, "the jumps from block %lld loop for ever without a sound",
+                          (long long)(at + 1));
+            return text;
+        }
+        for (int64_t p : path) state[size_t(p)] = 2;
+    }
+    return "";
+}
+
+}  // namespace
+
+TapeResult ReadTzx(ByteSpan file) {
+    ByteCursor in(file);
+    ByteSpan signature;
+    uint8_t major = 0, minor = 0;
+    if (!in.Bytes(8, signature) || !std::equal(signature.begin(), signature.end(), kSignature))
+        return TapeResult::Fail("not a TZX file");
+    if (!in.U8(major) || !in.U8(minor)) return TapeResult::Fail("the TZX header is cut short");
+    if (major != 1) {
+        char text[64];
+        std::snprintf(text, sizeof text, "TZX version %u.%02u is not supported", unsigned(major), unsigned(minor));
+        return TapeResult::Fail(text);
+    }
+    TapeResult result;
+    result.image.format = TapeImage::Format::Tzx;
+    while (in.Left() > 0) {
+        const size_t offset = in.Offset();
+        const size_t number = result.image.blocks.size() + 1;
+        uint8_t id = 0;
+        in.U8(id);
+        TapeBlock b;
+        b.fileOffset = offset;
+        std::string why;
+        if (!ReadBody(in, id, b, why)) return TapeResult::Fail(Describe(number, id, offset) + " is cut short");
+        if (!why.empty()) return TapeResult::Fail(Describe(number, id, offset) + " " + why);
+        result.image.blocks.push_back(std::move(b));
+    }
+    const std::string flow = CheckFlow(result.image.blocks);
+    if (!flow.empty()) return TapeResult::Fail(flow);
+    return result;
+}
+
+}  // namespace krovel

@@ -1,0 +1,267 @@
+// The player's flow through call sequences, select blocks, stop blocks on either model and jumps
+// that would never end; signal levels and direct samples; and the deck on a machine: the EAR bit,
+// the stop rules (end, stop blocks, two seconds without a port read), the browser's view and the
+// messages of files that cannot be opened.
+#include <gtest/gtest.h>
+
+#include "core/machine/recording_wave_device.h"
+#include "core/machine/tape_signal.h"
+#include "core/media/memory_file_system.h"
+#include "core/media/tape_formats.h"
+#include "tape_fixture.h"
+#include "tests/support/sound_analysis.h"
+
+namespace krovel::test {
+namespace {
+
+struct Played {
+    std::vector<TapeEvent> events;
+    TapeSignal::Halt halt;
+};
+
+// The events up to the first halt.
+Played Play(const TapeImage& image, bool is48K = false, size_t cap = 100000) {
+    TapeSignal s;
+    s.SetTape(&image, is48K);
+    Played p;
+    TapeEvent e;
+    while (p.events.size() < cap && s.Next(e)) p.events.push_back(e);
+    p.halt = s.halted();
+    return p;
+}
+
+TapeImage Image(const Bytes& tzx) {
+    TapeResult r = ReadTapeImage(tzx);
+    EXPECT_TRUE(r.ok()) << r.error;
+    return r.image;
+}
+
+std::vector<uint32_t> Lengths(const Played& p) {
+    std::vector<uint32_t> out;
+    for (const TapeEvent& e : p.events) out.push_back(e.length);
+    return out;
+}
+
+TEST(tape_flow, call_sequence_plays_each_called_block_and_returns) {
+    // Blocks: 0 call {2, 4}, 1 pulse 999, 2 pulse 100, 3 return, 4 pulse 200, 5 return, 6 pulse 300.
+    const TapeImage image = Image(Tzx().Call({2, 4}).Pulses({999}).Pulses({100}).Id(0x27).Pulses({200}).Id(0x27)
+                                      .Pulses({300}).Data());
+    const Played p = Play(image);
+    // The calls first, then on after the call block, where a return outside a call is passed.
+    EXPECT_EQ(Lengths(p), (std::vector<uint32_t>{100, 200, 999, 100, 200, 300}));
+    EXPECT_EQ(p.halt, TapeSignal::Halt::End);
+}
+
+TEST(tape_flow, loops_repeat_their_blocks) {
+    const TapeImage image = Image(Tzx().LoopStart(3).Pulses({10, 20}).Id(0x25).Pulses({30}).Data());
+    EXPECT_EQ(Lengths(Play(image)), (std::vector<uint32_t>{10, 20, 10, 20, 10, 20, 30}));
+}
+
+TEST(tape_flow, endless_sounding_jump_is_capped) {
+    const TapeImage image = Image(Tzx().Pulses({100}).Jump(-1).Data());
+    const Played p = Play(image);
+    EXPECT_EQ(p.halt, TapeSignal::Halt::Runaway);
+    EXPECT_EQ(p.events.size(), size_t(TapeSignal::kMaxFlowSteps) + 1);
+}
+
+TEST(tape_flow, stop_if_48k_stops_only_the_48k_model) {
+    const TapeImage image = Image(Tzx().Pulses({100}).StopIf48K().Pulses({200}).Data());
+    const Played on48 = Play(image, true);
+    EXPECT_EQ(on48.halt, TapeSignal::Halt::Stop48K);
+    EXPECT_EQ(Lengths(on48), (std::vector<uint32_t>{100, 0}));  // the stop ends the last pulse
+    const Played on128 = Play(image, false);
+    EXPECT_EQ(on128.halt, TapeSignal::Halt::End);
+    EXPECT_EQ(Lengths(on128), (std::vector<uint32_t>{100, 200}));
+}
+
+TEST(tape_flow, signal_level_gives_the_next_pulse_its_level) {
+    const TapeImage image = Image(Tzx().Level(1).Pulses({200, 300}).Level(0).Pulses({400}).Data());
+    const Played p = Play(image);
+    ASSERT_EQ(p.events.size(), 3u);
+    EXPECT_EQ(p.events[0].action, TapeEvent::High);
+    EXPECT_EQ(p.events[1].action, TapeEvent::Flip);
+    EXPECT_EQ(p.events[2].action, TapeEvent::Low);
+}
+
+TEST(tape_flow, direct_recording_holds_each_run_of_samples) {
+    // 0xF0 0xC0 with 3 bits used in the last byte: 1111 0000 110 -> runs 4 high, 4 low, 2 high, 1 low.
+    const TapeImage image = Image(Tzx().Direct(50, 0, 3, {0xF0, 0xC0}).Data());
+    const Played p = Play(image);
+    ASSERT_EQ(p.events.size(), 4u);
+    const TapeEvent::Action levels[] = {TapeEvent::High, TapeEvent::Low, TapeEvent::High, TapeEvent::Low};
+    const uint32_t lengths[] = {200, 200, 100, 50};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(p.events[i].action, levels[i]) << i;
+        EXPECT_EQ(p.events[i].length, lengths[i]) << i;
+    }
+}
+
+TEST(tape_flow, csw_file_starts_at_its_initial_level) {
+    for (bool high : {false, true}) {
+        const TapeImage image = Image(CswFile(2, 35000, 1, high, 2, {3, 4}));
+        const Played p = Play(image);
+        ASSERT_EQ(p.events.size(), 2u);
+        EXPECT_EQ(p.events[0].action, high ? TapeEvent::High : TapeEvent::Low);
+        EXPECT_EQ(p.events[0].length, 300u);  // 3 samples of 100 T-states
+        EXPECT_EQ(p.events[1].action, TapeEvent::Flip);
+    }
+}
+
+// A machine running a loop that never reads a port, from RAM, at the start of a frame (the ROM's
+// start-up clears memory in one long instruction, whose T-states the next frames pay off).
+void RunSilentLoop(TapeMachine& t) {
+    t.Poke(0x8000, {0xF3, 0x18, 0xFE});  // DI; JR $
+    t.machine.PC.w = 0x8000;
+    t.machine.cycleCounter = -t.machine.frameLength;
+}
+
+TEST(tape_deck, stops_after_two_seconds_without_a_port_read) {
+    TapeMachine t;
+    std::wstring error;
+    ASSERT_TRUE(t.Deck().Open(WriteFile("tone.tzx", Tzx().PureTone(2168, 60000).Data()), error));
+    RunSilentLoop(t);
+    t.Deck().Play();
+    t.Frames(90);  // 1.8 s
+    EXPECT_TRUE(t.Deck().IsPlaying());
+    EXPECT_TRUE(t.machine.TapeIsPlaying());
+    t.Frames(20);  // 2.2 s
+    EXPECT_FALSE(t.Deck().IsPlaying());
+    EXPECT_EQ(t.Deck().LastStop(), TapePlayer::StopReason::Idle);
+    EXPECT_EQ(t.machine.EarInput(), 0x40);  // nothing plays: the bit reads as it always did
+}
+
+TEST(tape_deck, ear_bit_follows_the_signal_at_the_tstate_of_the_read) {
+    TapeMachine t;
+    std::wstring error;
+    ASSERT_TRUE(t.Deck().Open(WriteFile("tone2.tzx", Tzx().PureTone(1000, 100).Data()), error));
+    RunSilentLoop(t);
+    t.machine.cycleCounter = -60000;
+    t.Deck().Play();  // the first edge: high from now for 1000 T-states, then low, ...
+    const int32_t start = t.machine.cycleCounter;
+    const struct {
+        int32_t offset;
+        uint8_t ear;
+    } reads[] = {{0, 0x40}, {999, 0x40}, {1000, 0x00}, {1999, 0x00}, {2000, 0x40}, {5500, 0x00}};
+    for (const auto& r : reads) {
+        t.machine.cycleCounter = start + r.offset;
+        EXPECT_EQ(t.machine.ReadPort(0xFEFE) & 0x40, r.ear) << r.offset;
+    }
+    // The keyboard bits are untouched by the signal.
+    t.machine.PressKey(zxkey::CapsShift);
+    EXPECT_EQ(t.machine.ReadPort(0xFEFE) & 0x1F, 0x1E);
+}
+
+// Pulses of 4375 T-states make a 400 Hz tone, heard through the speaker while sound is on.
+TEST(tape_deck, the_signal_is_heard_through_the_beeper_while_sound_is_on) {
+    RecordingWaveDevice wave;
+    MemoryFileSystem fs;
+    PlainMachineOwner owner(&fs, &wave);
+    CSpectrumMachine machine(owner);
+    fs.files[L"tone.tzx"] = Tzx().PureTone(4375, 2000).Data();
+    machine.soundEnabled = machine.OpenSound(0);
+    ASSERT_TRUE(machine.soundEnabled);
+    std::wstring error;
+    ASSERT_TRUE(machine.Tape().Open(L"tone.tzx", error));
+    machine.Tape().Play();
+    for (int f = 0; f < 20; ++f) {
+        machine.RunFrame();
+        while (wave.TakeDone()) machine.BufferDone();
+    }
+    const std::vector<double> left = WithoutMean(Channel(wave.written, 0));
+    ASSERT_GT(left.size(), 4410u);
+    const size_t from = left.size() / 2, n = 4410;
+    EXPECT_NEAR(StrongestFrequency(left, from, n, 100, 2000, 10), 400, 20);
+    EXPECT_GT(Goertzel(left, from, n, 400), 100 * Goertzel(left, from, n, 1150));
+}
+
+TEST(tape_deck, stops_at_the_end_and_at_stop_blocks_and_plays_on_after_them) {
+    TapeMachine t;
+    std::wstring error;
+    ASSERT_TRUE(t.Deck().Open(WriteFile("stops.tzx", Tzx().PureTone(1000, 20).Pause(0).PureTone(1000, 20).Data()), error));
+    RunSilentLoop(t);
+    t.Deck().Play();
+    t.Frames(2);
+    EXPECT_FALSE(t.Deck().IsPlaying());
+    EXPECT_EQ(t.Deck().LastStop(), TapePlayer::StopReason::StopBlock);
+    EXPECT_EQ(t.Deck().CurrentBlock(), 2);
+    t.Deck().Play();
+    t.Frames(2);
+    EXPECT_FALSE(t.Deck().IsPlaying());
+    EXPECT_EQ(t.Deck().LastStop(), TapePlayer::StopReason::End);
+    EXPECT_EQ(t.Deck().CurrentBlock(), -1);
+    t.Deck().Play();  // at the end nothing plays until the tape is rewound
+    EXPECT_FALSE(t.Deck().IsPlaying());
+    t.Deck().Rewind();
+    EXPECT_EQ(t.Deck().CurrentBlock(), 0);
+    t.Deck().Play();
+    EXPECT_TRUE(t.Deck().IsPlaying());
+}
+
+TEST(tape_deck, select_block_waits_for_a_choice) {
+    TapeMachine t;
+    std::wstring error;
+    ASSERT_TRUE(t.Deck().Open(WriteFile("select.tzx", Tzx().Select({{1, "Part 1"}, {2, "Part 2"}}).PureTone(1000, 5)
+                                                          .PureTone(1000, 60000).Data()),
+                              error));
+    RunSilentLoop(t);
+    t.Deck().Play();
+    t.Frames(2);
+    EXPECT_TRUE(t.Deck().SelectionPending());
+    EXPECT_FALSE(t.Deck().IsPlaying());
+    EXPECT_EQ(t.Deck().Choices(), (std::vector<std::wstring>{L"Part 1", L"Part 2"}));
+    t.Deck().Choose(1);
+    EXPECT_FALSE(t.Deck().SelectionPending());
+    EXPECT_TRUE(t.Deck().IsPlaying());
+    t.Frames(2);
+    EXPECT_EQ(t.Deck().CurrentBlock(), 2);
+}
+
+TEST(tape_deck, browser_lists_blocks_and_moves_with_the_selection) {
+    TapeMachine t;
+    std::wstring error;
+    ASSERT_TRUE(t.Deck().Open(WriteFile("list.tzx", Tzx().Text("Side A").Standard(RomBlock(0, CodeHeader("screen", 6912, 16384)))
+                                                        .Standard(RomBlock(0xFF, Bytes(10, 1))).Pause(0).Data()),
+                              error));
+    const std::vector<TapeBlockInfo>& b = t.Deck().Blocks();
+    ASSERT_EQ(b.size(), 4u);
+    EXPECT_EQ(b[0].number, 1);
+    EXPECT_EQ(b[0].kind, L"Text");
+    EXPECT_EQ(b[0].name, L"Side A");
+    EXPECT_EQ(b[1].name, L"Bytes: screen");
+    EXPECT_EQ(b[1].length, 19u);
+    EXPECT_EQ(b[2].length, 12u);
+    EXPECT_EQ(b[3].kind, L"Stop the tape");
+    const uint32_t before = t.Deck().ChangeCount();
+    t.Deck().SelectBlock(2);
+    EXPECT_EQ(t.Deck().CurrentBlock(), 2);
+    EXPECT_NE(t.Deck().ChangeCount(), before);
+}
+
+TEST(tape_deck, files_that_cannot_be_read_say_which_and_why_and_keep_the_old_tape) {
+    MemoryFileSystem fs;
+    PlainMachineOwner owner(&fs);
+    CSpectrumMachine machine(owner);
+    fs.files[L"good.tap"] = TapOf({RomBlock(0xFF, {1})});
+    fs.files[L"cut.tzx"] = Tzx().Standard(RomBlock(0xFF, {1, 2, 3})).Data();
+    fs.files[L"cut.tzx"].resize(fs.files[L"cut.tzx"].size() - 2);
+    fs.files[L"loop.tzx"] = Tzx().Jump(0).Data();
+    std::wstring error;
+    ASSERT_TRUE(machine.Tape().Open(L"good.tap", error));
+    const struct {
+        const wchar_t* path;
+        const wchar_t* says;
+    } cases[] = {
+        {L"missing.tzx", L"missing.tzx: the file cannot be opened"},
+        {L"cut.tzx", L"cut.tzx: block 1 (id 10) at offset 10 is cut short"},
+        {L"loop.tzx", L"loop.tzx: the jumps from block 1 loop for ever without a sound"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(machine.Tape().Open(c.path, error));
+        EXPECT_EQ(error, c.says);
+        EXPECT_EQ(machine.Tape().Path(), L"good.tap");
+        EXPECT_EQ(machine.Tape().Blocks().size(), 1u);
+    }
+}
+
+}  // namespace
+}  // namespace krovel::test

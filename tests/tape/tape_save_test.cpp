@@ -1,0 +1,112 @@
+// SAVE in BASIC through the trap of the ROM's block saver: standard blocks appended to the chosen
+// TAP file by way of a replacement file, and a failure that keeps the old file and is reported.
+#include <gtest/gtest.h>
+
+#include "core/media/memory_file_system.h"
+#include "core/media/tape_formats.h"
+#include "tape_fixture.h"
+
+namespace krovel::test {
+namespace {
+
+TEST(tape_save, saved_program_loads_back_and_runs) {
+    const std::string tapPath = TmpPath("saved.tap");
+    std::remove(tapPath.c_str());
+    {
+        TapeMachine t(true);
+        t.Frames(kFramesToBasicPrompt);
+        std::wstring error;
+        ASSERT_TRUE(t.Deck().AttachSaveFile(WidePath(tapPath), error)) << NarrowPath(error);
+        t.Type("10 print \"saved\"\n");
+        t.Type("save \"prog\"\n");
+        t.Frames(20);
+        t.Press('A');  // "Start tape, then press any key."
+        t.RunUntil([&] { return t.Deck().SavedBlocks() == 2; }, 500);
+        t.Frames(20);
+        EXPECT_EQ(t.Deck().SavedBlocks(), 2);
+        EXPECT_TRUE(t.owner.messages.empty());
+    }
+    const Bytes tap = ReadFile(tapPath);
+    const TapeResult read = ReadTap(tap);
+    ASSERT_TRUE(read.ok());
+    ASSERT_EQ(read.image.blocks.size(), 2u);
+    const Bytes& header = read.image.blocks[0].data;
+    ASSERT_EQ(header.size(), 19u);
+    EXPECT_EQ(header[0], 0x00);  // header flag, then type 0: a program named "prog"
+    EXPECT_EQ(header[1], 0x00);
+    EXPECT_EQ(std::string(header.begin() + 2, header.begin() + 12), "prog      ");
+    EXPECT_EQ(read.image.blocks[1].data[0], 0xFF);
+    EXPECT_EQ(read.image.blocks[1].data.size(), size_t(header[12] | (header[13] << 8)) + 2);
+
+    // A fresh machine loads it back from the same file.
+    TapeMachine t(true);
+    t.Frames(kFramesToBasicPrompt);
+    OpenFile(t.machine, t.view, WidePath(tapPath));
+    ASSERT_TRUE(t.view.errors.empty());
+    t.Frames(50);
+    t.Type("run\n");
+    t.Frames(50);
+    EXPECT_GE(RowStartingWith(t.machine, "saved"), 0);
+}
+
+TEST(tape_save, blocks_are_appended_to_what_the_tape_holds) {
+    MemoryFileSystem fs;
+    PlainMachineOwner owner(&fs);
+    CSpectrumMachine machine(owner);
+    const Bytes old = TapOf({RomBlock(0xFF, {1, 2, 3})});
+    fs.files[L"t.tap"] = old;
+    std::wstring error;
+    ASSERT_TRUE(machine.Tape().AttachSaveFile(L"t.tap", error));
+    for (int i = 0; i < 4; ++i) machine.WriteByte(0x8000 + i, uint8_t(0x40 + i));
+    ASSERT_TRUE(machine.Tape().SaveTapeBlock(0xFF, 0x8000, 4));
+    const Bytes expected = Concat(old, TapOf({RomBlock(0xFF, {0x40, 0x41, 0x42, 0x43})}));
+    EXPECT_EQ(fs.files[L"t.tap"], expected);
+    EXPECT_EQ(fs.files.size(), 1u);  // no temporary left beside it
+}
+
+TEST(tape_save, a_failed_save_keeps_the_old_file_and_is_reported) {
+    struct Case {
+        const char* what;
+        void (*fail)(MemoryFileSystem&);
+    };
+    const Case cases[] = {
+        {"write fails", [](MemoryFileSystem& fs) { fs.failWriteAfter = 3; }},
+        {"close fails", [](MemoryFileSystem& fs) { fs.failClose = true; }},
+        {"rename fails", [](MemoryFileSystem& fs) { fs.failRename = true; }},
+        {"cannot create", [](MemoryFileSystem& fs) { fs.failOpenWrite = true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryFileSystem fs;
+        PlainMachineOwner owner(&fs);
+        CSpectrumMachine machine(owner);
+        const Bytes old = TapOf({RomBlock(0x00, CodeHeader("old", 3, 0x8000)), RomBlock(0xFF, {7, 8, 9})});
+        fs.files[L"t.tap"] = old;
+        std::wstring error;
+        ASSERT_TRUE(machine.Tape().AttachSaveFile(L"t.tap", error));
+        c.fail(fs);
+        EXPECT_FALSE(machine.Tape().SaveTapeBlock(0xFF, 0x8000, 100));
+        EXPECT_EQ(fs.files[L"t.tap"], old);
+        EXPECT_EQ(fs.files.size(), 1u);  // no temporary left beside it
+        EXPECT_FALSE(machine.Tape().LastSaveError().empty());
+        ASSERT_EQ(owner.messages.size(), 1u);
+        EXPECT_EQ(owner.messages[0].first, L"Could not save to tape");
+    }
+}
+
+TEST(tape_save, the_save_trap_is_armed_only_while_a_file_is_attached) {
+    TapeMachine t;
+    EXPECT_NE(t.machine.basicRom[0x04C2], 0xED);
+    std::wstring error;
+    ASSERT_TRUE(t.Deck().AttachSaveFile(WidePath(TmpPath("armed.tap")), error));
+    EXPECT_EQ(t.machine.basicRom[0x04C2], 0xED);
+    EXPECT_EQ(t.machine.basicRom[0x04C3], 0xFF);
+    t.machine.LoadRoms(false, WidePath(KROVEL_ROM_DIR));  // a reset reloads the ROM: still armed
+    EXPECT_EQ(t.machine.basicRom[0x04C2], 0xED);
+    t.Deck().DetachSaveFile();
+    EXPECT_EQ(t.machine.basicRom[0x04C2], 0x21);  // the ROM's own LD HL,nn again
+    std::remove(TmpPath("armed.tap").c_str());
+}
+
+}  // namespace
+}  // namespace krovel::test
