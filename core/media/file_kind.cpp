@@ -12,6 +12,8 @@ size_t NameStart(const std::wstring& path) {
 
 }  // namespace
 
+std::wstring FileNameOf(const std::wstring& path) { return path.substr(NameStart(path)); }
+
 std::wstring FileExtension(const std::wstring& path) {
     const size_t start = NameStart(path);
     const size_t dot = path.find_last_of(L'.');

@@ -19,4 +19,7 @@ bool NeedsMachineChoice(const std::wstring& path);
 // The upper-cased extension of the file name ("" when the name has no '.').
 std::wstring FileExtension(const std::wstring& path);
 
+// The part after the last '\' or '/' (the whole path when there is none).
+std::wstring FileNameOf(const std::wstring& path);
+
 }  // namespace krovel
