@@ -52,7 +52,7 @@ void TapeBrowserCommand(CAppContainer& view)
 
 void LoadTapeCommand(CAppContainer& view)
 {
-    krovel::CSpectrumMachine* machine = view.machine;
+    krovel::CSpectrumMachine* machine = view.machine.get();
     if (!machine || !machine->Tape().IsOpen()) {
         return;
     }

@@ -142,7 +142,7 @@ protected:
         emulator = std::make_unique<InProcessEmulator>();
         ASSERT_TRUE(emulator->started);
         view = emulator->View();
-        machine = view->machine;
+        machine = view->machine.get();
         ASSERT_NE(machine, nullptr);
     }
     void TearDown() override { krovel::app::runFileDialog = [](CFileDialog& d) { return d.DoModal(); }; }
