@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "core/machine/tape_player.h"
-#include "core/media/tape_block.h"
+#include "core/machine/tape_block.h"
 
 namespace krovel {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/media/tape_block.h"
+#include "core/machine/tape_block.h"
 
 namespace krovel {
 

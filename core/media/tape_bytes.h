@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/media/tape_block.h"
+#include "core/machine/tape_block.h"
 
 namespace krovel {
 

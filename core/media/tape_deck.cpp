@@ -1,5 +1,6 @@
-// The tape deck: opening a tape, the browser's view of it, the ROM traps' side of loading and
-// saving, and the EAR level the ULA port reads.
+// The tape deck (declared beside the machine, which owns it): opening a tape through the readers,
+// the browser's view of it, the ROM traps' side of loading and saving, and the EAR level the ULA
+// port reads. It lives with the readers because it is what turns files into the machine's tape.
 #include "core/machine/tape_deck.h"
 
 #include "core/machine/spectrum_machine.h"
