@@ -84,9 +84,11 @@ void CSpectrumMachine::ApplyTiming() {
     if (exactTiming) {
         frameLength = timing->frameLength;
         contentionTable = timing->contention;
+        contentionFreeRun = timing->freeRun;
     } else {
         frameLength = kFastFrameLength;
         contentionTable = nullptr;
+        contentionFreeRun = nullptr;
     }
     UpdateSlotFlags();
 }

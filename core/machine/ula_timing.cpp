@@ -27,14 +27,29 @@ std::array<uint8_t, kFrame + UlaTiming::kContentionSlack> BuildContention(int32_
     return table;
 }
 
+// From each T-state, the T-states up to the next one with a delay (0 at one); past the table
+// there is none.
+template <std::size_t kSize>
+std::array<uint8_t, kSize> BuildFreeRun(const std::array<uint8_t, kSize>& contention) {
+    std::array<uint8_t, kSize> run{};
+    uint32_t n = 255;
+    for (std::size_t i = kSize; i-- > 0;) {
+        n = contention[i] != 0 ? 0 : (n < 255 ? n + 1 : 255);
+        run[i] = uint8_t(n);
+    }
+    return run;
+}
+
 }  // namespace
 
 // Built on first use, so that a machine made during static initialisation finds them ready.
 const UlaTiming& UlaTimingFor(bool is48K) {
     static const auto k48KContention = BuildContention<k48KFrame>(14335, 224);
     static const auto k128KContention = BuildContention<k128KFrame>(14361, 228);
-    static const UlaTiming k48K{k48KFrame, 224, 32, 14335, 14336, k48KContention.data()};
-    static const UlaTiming k128K{k128KFrame, 228, 36, 14361, 14364, k128KContention.data()};
+    static const auto k48KFreeRun = BuildFreeRun(k48KContention);
+    static const auto k128KFreeRun = BuildFreeRun(k128KContention);
+    static const UlaTiming k48K{k48KFrame, 224, 32, 14335, 14336, k48KContention.data(), k48KFreeRun.data()};
+    static const UlaTiming k128K{k128KFrame, 228, 36, 14361, 14364, k128KContention.data(), k128KFreeRun.data()};
     return is48K ? k48K : k128K;
 }
 

@@ -2,6 +2,8 @@
 // between it and the fast processor, made once per frame.
 #include "core/z80/z80_exact.h"
 
+#include <algorithm>
+
 namespace krovel {
 
 using namespace exact;
@@ -59,7 +61,10 @@ void ExactZ80<Timing>::Load() {
     wz = uint32_t(c.MEMPTR) & 0xFFFF;
     noInterrupt = c.exactNoInterrupt_ != 0;
     table = c.contentionTable;
-    tableLimit = table ? uint32_t(c.frameLength + 512) : 0;
+    freeRun = table ? c.contentionFreeRun : nullptr;
+    frameLength = c.frameLength;
+    tableLimit = table ? uint32_t(frameLength + 512) : 0;
+    LoadSlots();
 }
 
 template <class Timing>
@@ -80,6 +85,7 @@ uint8_t ExactZ80<Timing>::In(uint32_t port) {
     IoEarly(port);
     Store();
     const uint8_t v = c.ReadPort(uint16_t(port));
+    if constexpr (kCont) LoadSlots();
     IoLate(port);
     return v;
 }
@@ -93,6 +99,7 @@ void ExactZ80<Timing>::Out(uint32_t port, uint8_t v) {
     if (c.soundEnabled && (port & 1) == 0) c.BeeperEdge(tstate, v & 0x10);
     if (port == 0x7FFD) c.SetPaging(v);
     c.WritePort(uint16_t(port), v, tstate);
+    if constexpr (kCont) LoadSlots();
     IoLate(port);
 }
 
@@ -121,7 +128,7 @@ void ExactZ80<Timing>::RunFrame() {
                 stop = t + 1;
         }
         do {
-            start = t;
+            Starting();
             prevQ = q;
             q = 0;
             Execute<0>(FetchOpcode());
@@ -131,24 +138,30 @@ void ExactZ80<Timing>::RunFrame() {
 }
 
 // HALT repeats fetches (4 T, R counting) with PC on the HALT. Where nothing can contend them, the
-// rest of the frame passes at once.
+// rest of the frame passes at once; in a contended slot, the fetches up to the next delay.
 template <class Timing>
 void ExactZ80<Timing>::Halted() {
-    if (!kCont || !(c.slotFlags[(pc >> 14) & 3] & CSpectrumCore::kSlotContended)) {
-        // Up to the end of the frame, or to its start where /INT is to come.
-        const int32_t until = (c.IFF1 && t < -c.frameLength) ? -c.frameLength : 0;
-        const uint32_t n = uint32_t(until - t + 3) >> 2;
-        t += int32_t(n * 4);
-        r += n;
-        return;
+    // Up to the end of the frame, or to its start where /INT is to come.
+    const int32_t until = (c.IFF1 && t < -frameLength) ? -frameLength : 0;
+    uint32_t n = uint32_t(until - t + 3) >> 2;
+    if constexpr (kCont) {
+        if ((slotsContended >> (pc >> 14)) & 1) {
+            const uint32_t free = freeRun ? FreeRun() : 0;
+            if (free == 0) {
+                t += int32_t(TableAt() + 4);
+                ++r;
+                return;
+            }
+            n = std::min(n, (free + 3) >> 2);
+        }
     }
-    t += int32_t(Delay(pc) + 4);
-    ++r;
+    t += int32_t(n * 4);
+    r += n;
 }
 
 template <class Timing>
 void ExactZ80<Timing>::AcceptInterrupt() {
-    start = t;
+    Starting();
     if (c.halted) {
         c.halted = 0;
         pc = (pc + 1) & 0xFFFF;

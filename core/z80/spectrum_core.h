@@ -15,7 +15,7 @@
 //   T-states go into the new frame); the exact one takes it itself at an instruction boundary
 //   while the frame T-state is below interruptLength, and EndOfFrame returns 0 there.
 // - exactTiming picks the processor once per RunFrame. The exact one also reads contentionTable
-//   (delay of a contended cycle by frame T-state), slotFlags (which 16 KB slots are contended or
+//   (delay of a contended cycle by frame T-state) with contentionFreeRun, slotFlags (which 16 KB slots are contended or
 //   hold the shown screen) and interruptLength; the machine keeps them up to date. During
 //   ReadPort and WritePort in exact mode the frame T-state is that of the I/O cycle itself.
 // - While paused, RunFrame only calls EndOfFrame.
@@ -159,6 +159,10 @@ public:
     // Delay of a contended cycle starting at frame T-state t (t = cycleCounter + frameLength), for
     // 0 <= t < frameLength + 512; nullptr: no contention. Filled by the machine.
     const uint8_t* contentionTable;
+    // For the same T-states: how many T-states from t to the first one at or after it whose delay
+    // is not zero, at most 255 (an overrun past the table counts as no delay); nullptr: not known,
+    // and the exact processor looks at every cycle. Filled by the machine with its table.
+    const uint8_t* contentionFreeRun;
     uint8_t slotFlags[4];
     int32_t interruptLength;           // T-states /INT stays active from the frame start
 

@@ -8,6 +8,7 @@
 // the part that runs only when the instruction repeats or its branch is taken.
 #include "core/z80/z80_cycle_table.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace krovel {
@@ -109,35 +110,51 @@ struct Compiled {
     char text[6][256][48];
 };
 
+// A fault in the rules above (a gap at two kinds of address, a form too long for the record)
+// stops the program at once, so that no test can pass with it.
 void Compile(const char* src, CycleForm& form) {
     std::memset(&form, 0, sizeof form);
-    int n = 0, t = 0;
+    int k = 0, t = 0;  // the gap being filled, and T-states so far outside the conditional part
     bool cond = false;
-    auto put = [&](uint8_t token, int tstates) {
-        if (n < int(sizeof form.tokens) - 1) form.tokens[n++] = token;
-        if (token == kCycIo && form.ioAt == 0) form.ioAt = uint8_t(t);
+    auto count = [&](int tstates) {
         if (cond)
             form.extra = uint8_t(form.extra + tstates);
         else
             t += tstates;
     };
+    auto bus = [&](int tstates) {
+        if (++k >= kFormGaps) std::abort();
+        count(tstates);
+    };
+    auto internal = [&](uint8_t kind, int n) {
+        uint8_t& g = form.gap[k];
+        if ((g & kGapCount) != 0 && (g & ~kGapCount) != kind) std::abort();
+        if ((g & kGapCount) + n > kGapCount) std::abort();
+        g = uint8_t(kind | ((g & kGapCount) + n));
+        if (!cond) form.gapUntaken[k] = g;
+        count(n);
+    };
     for (const char* p = src; *p;) {
         const char c = *p++;
-        int count = 0;
+        int n = 0;
         if (c >= 'a' && c <= 'z')
-            while (*p >= '0' && *p <= '9') count = count * 10 + (*p++ - '0');
+            while (*p >= '0' && *p <= '9') n = n * 10 + (*p++ - '0');
         switch (c) {
-        case '4': put(kCycFetch, 4); break;
-        case '3': put(kCycMem, 3); break;
-        case 'o': put(kCycIo, 4); break;
-        case 'i': for (int k = 0; k < (count ? count : 1); ++k) put(kCycIr, 1); break;
-        case 'l': for (int k = 0; k < count; ++k) put(kCycLast, 1); break;
-        case 'p': put(uint8_t(kCycPlain | count), count); break;
-        case '|': put(kCycCond, 0); cond = true; break;
+        case '4': bus(4); break;
+        case '3': bus(3); break;
+        case 'o':
+            if (form.ioAt == 0) form.ioAt = uint8_t(t);
+            bus(4);
+            break;
+        case 'i': internal(kGapIr, n ? n : 1); break;
+        case 'l': internal(kGapLast, n); break;
+        case 'p': internal(0, n); break;
+        case '|': cond = true; break;
         default: break;  // spaces
         }
     }
     form.total = uint8_t(t);
+    form.busCycles = uint8_t(k);
 }
 
 const Compiled& Table() {

@@ -9,18 +9,16 @@
 
 namespace krovel {
 
-// One M-cycle (or part of one) of a form. Memory-bus tokens come first so that a test for
-// "internal" is one comparison.
-enum CycleToken : uint8_t {
-    kCycEnd = 0,     // end of the form
-    kCycFetch = 1,   // opcode fetch (M1), 4 T at PC
-    kCycMem = 2,     // memory read or write, 3 T
-    kCycIo = 3,      // I/O cycle, 4 T, contended by the four port cases
-    kCycIr = 4,      // 1 T internal with IR on the address bus
-    kCycLast = 5,    // 1 T internal with the previous address still on the bus
-    kCycCond = 6,    // what follows runs only when the instruction repeats or its branch is taken
-    kCycPlain = 0x80 // 0x80 | n: n T-states no contention applies to
-};
+// A form as the exact loop walks it: its bus cycles (opcode fetches, memory and I/O cycles) in
+// order, each preceded by its gap, the run of 1-T internal cycles before it; the gap after the last
+// bus cycle ends the form. All internal cycles of a gap leave one address on the bus: IR, or the
+// address of the bus cycle before. A gap byte holds the count and that address's kind; a gap of
+// neither kind is T-states no contention applies to.
+constexpr uint8_t kGapCount = 0x1F;
+constexpr uint8_t kGapIr = 0x20;
+constexpr uint8_t kGapLast = 0x40;
+constexpr int kFormGaps = 8;     // bus cycles of the longest form, and the gap after them
+constexpr int kLongestForm = 23;  // T-states of the longest form without contention, repeat included
 
 enum CycleGroup : int {
     kGroupMain = 0,   // unprefixed
@@ -32,11 +30,12 @@ enum CycleGroup : int {
 };
 
 struct CycleForm {
-    uint8_t tokens[23];
+    uint8_t gap[kFormGaps];       // gap[k]: before bus cycle k (0 = the first opcode fetch)
+    uint8_t gapUntaken[kFormGaps];  // the same, up to where the conditional part begins
     uint8_t total;  // T-states without contention, the conditional part left out
     uint8_t extra;  // T-states of the conditional part
     uint8_t ioAt;   // T-states from the start to the I/O cycle (0 if none)
-    uint8_t pad[2];
+    uint8_t busCycles;
 };
 
 // The compiled forms: [group][opcode] (built on first use).

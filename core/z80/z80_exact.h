@@ -5,6 +5,7 @@
 // contended ones, or only adds its totals. Included only by run_frame_exact.cpp.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -44,10 +45,16 @@ private:
     bool taken = false;  // the form's conditional part runs
     bool noInterrupt = false;
     const CycleForm* form = nullptr;
-    const uint8_t* cp = nullptr;  // the next token of the form (contended walk)
+    const uint8_t* gp = nullptr;  // the gap before the next bus cycle of the form (contended walk)
     uint32_t last = 0;            // the address of the last bus cycle
     const uint8_t* table = nullptr;
+    const uint8_t* freeRun = nullptr;
     uint32_t tableLimit = 0;
+    int32_t frameLength = 0;
+    uint32_t slotsContended = 0;  // bit s: slot s is contended
+    uint32_t slotsScreen = 0;     // bit s: slot s shows the screen
+    uint32_t contended = 0;       // slotsContended, or none while no delay can fall in the instruction
+    bool quiet = false;
 
     // --- the record ---
     KROVEL_Z80_INLINE void Load();
@@ -55,56 +62,59 @@ private:
 
     // --- timing ---
     KROVEL_Z80_INLINE uint32_t TableAt() const {
-        const uint32_t i = uint32_t(t + c.frameLength);
+        const uint32_t i = uint32_t(t + frameLength);
         return i < tableLimit ? table[i] : 0;
     }
-    KROVEL_Z80_INLINE uint32_t Delay(uint32_t addr) const {
-        return (c.slotFlags[(addr >> 14) & 3] & CSpectrumCore::kSlotContended) ? TableAt() : 0;
-    }
+    KROVEL_Z80_INLINE bool Contended(uint32_t addr) const { return (contended >> (addr >> 14)) & 1; }
+    KROVEL_Z80_INLINE uint32_t Delay(uint32_t addr) const { return Contended(addr) ? TableAt() : 0; }
     KROVEL_Z80_INLINE uint32_t IrAddress() const { return (uint32_t(c.I & 0xFF) << 8) | (r & 0x7F) | uint32_t(c.rBit7); }
-    // The internal cycles before the next bus cycle (or up to the end).
-    KROVEL_Z80_INLINE void Internal() {
+    // The slots as the machine has them now (the map changes with a port write).
+    KROVEL_Z80_INLINE void LoadSlots() {
+        slotsContended = slotsScreen = 0;
+        for (uint32_t s = 0; s < 4; ++s) {
+            if (c.slotFlags[s] & CSpectrumCore::kSlotContended) slotsContended |= 1u << s;
+            if (c.slotFlags[s] & CSpectrumCore::kSlotScreen) slotsScreen |= 1u << s;
+        }
+        contended = quiet ? 0 : slotsContended;
+    }
+    // T-states from now to the next one with a delay (0: now), as far as the machine says.
+    KROVEL_Z80_INLINE uint32_t FreeRun() const {
+        const uint32_t i = uint32_t(t + frameLength);
+        return i < tableLimit ? freeRun[i] : 255;
+    }
+    // At the start of an instruction: when no delay falls within the longest form, no cycle of
+    // it is contended, whatever its addresses.
+    KROVEL_Z80_INLINE void Starting() {
+        start = t;
         if constexpr (kCont) {
-            for (;;) {
-                const uint8_t k = *cp;
-                if (k < kCycIr) return;
-                ++cp;
-                if (k == kCycIr)
-                    t += int32_t(Delay(IrAddress()) + 1);
-                else if (k == kCycLast)
-                    t += int32_t(Delay(last) + 1);
-                else if (k == kCycCond) {
-                    if (!taken) {
-                        // Only End() reaches the conditional part without a bus cycle after it.
-                        continue;
-                    }
-                } else {
-                    t += k & 0x7F;
-                }
+            quiet = freeRun && FreeRun() >= uint32_t(kLongestForm);
+            contended = quiet ? 0 : slotsContended;
+        }
+    }
+    // A gap of internal cycles.
+    KROVEL_Z80_INLINE void Gap(uint32_t g) {
+        const uint32_t n = g & kGapCount;
+        if (g & (kGapIr | kGapLast)) {
+            if (Contended((g & kGapIr) ? IrAddress() : last)) {
+                for (uint32_t k = 0; k < n; ++k) t += int32_t(TableAt() + 1);
+                return;
             }
         }
+        t += int32_t(n);
+    }
+    // The internal cycles before the next bus cycle.
+    KROVEL_Z80_INLINE void Internal() {
+        if constexpr (kCont) Gap(*gp);
     }
     KROVEL_Z80_INLINE void Begin(int group, int op, int done) {
         form = &forms_[group][op];
         taken = false;
-        if constexpr (kCont) cp = form->tokens + done;
+        if constexpr (kCont) gp = form->gap + done;
+        static_assert(offsetof(CycleForm, gapUntaken) == offsetof(CycleForm, gap) + kFormGaps);
     }
     KROVEL_Z80_INLINE void End() {
         if constexpr (kCont) {
-            for (;;) {
-                const uint8_t k = *cp;
-                if (k == kCycEnd) break;
-                ++cp;
-                if (k == kCycCond) {
-                    if (!taken) break;
-                } else if (k == kCycIr) {
-                    t += int32_t(Delay(IrAddress()) + 1);
-                } else if (k == kCycLast) {
-                    t += int32_t(Delay(last) + 1);
-                } else if (k & kCycPlain) {
-                    t += k & 0x7F;
-                }
-            }
+            Gap(taken ? *gp : gp[kFormGaps]);  // gapUntaken follows gap
         } else {
             t = start + form->total + (taken ? form->extra : 0);
         }
@@ -124,7 +134,7 @@ private:
             Internal();
             t += int32_t(Delay(addr) + 3);
             last = addr;
-            ++cp;
+            ++gp;
         }
         return c.Rd(addr);
     }
@@ -142,10 +152,10 @@ private:
         if constexpr (kCont) {
             Internal();
             t += int32_t(Delay(addr));
-            if (c.slotFlags[addr >> 14] & CSpectrumCore::kSlotScreen) c.BeforeScreenWrite(uint16_t(addr), t + c.frameLength);
+            if ((slotsScreen >> (addr >> 14)) & 1) c.BeforeScreenWrite(uint16_t(addr), t + frameLength);
             t += 3;
             last = addr;
-            ++cp;
+            ++gp;
         }
         c.Wr(addr, v);
     }
@@ -186,7 +196,7 @@ private:
     KROVEL_Z80_INLINE void IoEarly(uint32_t port) {
         if constexpr (kCont) {
             Internal();
-            ++cp;
+            ++gp;
             t += int32_t(Delay(port) + 1);
         } else {
             t = start + form->ioAt + 1;
@@ -194,7 +204,7 @@ private:
     }
     KROVEL_Z80_INLINE void IoLate(uint32_t port) {
         if constexpr (kCont) {
-            const bool high = c.slotFlags[(port >> 14) & 3] & CSpectrumCore::kSlotContended;
+            const bool high = Contended(port);
             if (port & 1) {
                 if (high) {
                     for (int k = 0; k < 3; ++k) t += int32_t(TableAt() + 1);
