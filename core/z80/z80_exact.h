@@ -40,11 +40,24 @@ struct ExactPages {
 template <class Timing>
 class ExactZ80 {
 public:
-    ExactZ80(CSpectrumCore& core, ExactPages& pages) : c(core), pages_(pages), forms_(CycleForms()) {}
-    KROVEL_Z80_INLINE void RunFrame();
+    // One frame: the state is loaded from the record, run, and stored back.
+    static void Run(CSpectrumCore& core);
 
 private:
     static constexpr bool kCont = Timing::kContended;
+
+    ExactZ80(CSpectrumCore& core, ExactPages& pages) : c(core), pages_(pages), forms_(CycleForms()) {}
+    // The instructions of the frame, each opcode with its own handler and dispatch.
+    static void RunThreaded(CSpectrumCore& core);
+    // The boundary between runs of instructions: interrupts, HALT, and where the next run stops.
+    // false at the end of the frame.
+    KROVEL_Z80_INLINE bool Boundary();
+    KROVEL_Z80_INLINE uint8_t NextOpcode() {
+        Starting();
+        prevQ = q;
+        q = 0;
+        return FetchOpcode();
+    }
 
     CSpectrumCore& c;
     ExactPages& pages_;
@@ -432,8 +445,10 @@ private:
     }
 
     // --- instruction groups ---
-    template <int X>
-    KROVEL_Z80_INLINE void Execute(uint8_t op);
+    // The opcode after the prefix of group X; Op >= 0 is the opcode as a constant (one handler of
+    // the unprefixed group, the rest of the switch folded away).
+    template <int X, int Op = -1>
+    KROVEL_Z80_INLINE void Execute(uint8_t opcode);
     KROVEL_Z80_INLINE void ExecuteCB();
     KROVEL_Z80_INLINE void ExecuteED();
     template <int X>

@@ -11,13 +11,9 @@ namespace krovel {
 
 using namespace exact;
 
-// The processor object and everything it calls are inlined into one function, so that its state
-// is a set of locals the compiler keeps in registers.
 template <class Timing>
 void RunExactWith(CSpectrumCore& core) {
-    ExactPages pages;
-    ExactZ80<Timing> cpu(core, pages);
-    cpu.RunFrame();
+    ExactZ80<Timing>::Run(core);
 }
 
 template <class Timing>
@@ -88,9 +84,71 @@ void ExactZ80<Timing>::Out(uint32_t port, uint8_t v) {
     IoLate(port);
 }
 
+// The processor object is a local here and everything it calls is inlined, so that its state is a
+// set of locals the compiler keeps in registers. Each unprefixed opcode has its own handler, which
+// ends with its own dispatch of the next opcode, so that each handler's successor is predicted on
+// its own.
 template <class Timing>
-void ExactZ80<Timing>::RunFrame() {
-    Load();
+void ExactZ80<Timing>::Run(CSpectrumCore& core) {
+    if constexpr (kCont) {
+        // One dispatch for all: the walk of the forms makes each instruction large, and 256
+        // handlers of their own would take minutes to build.
+        ExactPages pages;
+        ExactZ80 cpu(core, pages);
+        cpu.Load();
+        while (cpu.Boundary()) {
+            do {
+                cpu.template Execute<0>(cpu.NextOpcode());
+            } while (cpu.t < cpu.stop);
+        }
+        cpu.Store();
+    } else {
+        RunThreaded(core);
+    }
+}
+
+template <class Timing>
+void ExactZ80<Timing>::RunThreaded(CSpectrumCore& core) {
+#define KROVEL_LABEL(h, l) &&op_##h##l,
+#define KROVEL_LABELS16(h)                                                                          \
+    KROVEL_LABEL(h, 0) KROVEL_LABEL(h, 1) KROVEL_LABEL(h, 2) KROVEL_LABEL(h, 3) KROVEL_LABEL(h, 4)  \
+    KROVEL_LABEL(h, 5) KROVEL_LABEL(h, 6) KROVEL_LABEL(h, 7) KROVEL_LABEL(h, 8) KROVEL_LABEL(h, 9)  \
+    KROVEL_LABEL(h, A) KROVEL_LABEL(h, B) KROVEL_LABEL(h, C) KROVEL_LABEL(h, D) KROVEL_LABEL(h, E)  \
+    KROVEL_LABEL(h, F)
+    static const void* const kDispatch[256] = {
+        KROVEL_LABELS16(0) KROVEL_LABELS16(1) KROVEL_LABELS16(2) KROVEL_LABELS16(3)
+        KROVEL_LABELS16(4) KROVEL_LABELS16(5) KROVEL_LABELS16(6) KROVEL_LABELS16(7)
+        KROVEL_LABELS16(8) KROVEL_LABELS16(9) KROVEL_LABELS16(A) KROVEL_LABELS16(B)
+        KROVEL_LABELS16(C) KROVEL_LABELS16(D) KROVEL_LABELS16(E) KROVEL_LABELS16(F)};
+#undef KROVEL_LABELS16
+#undef KROVEL_LABEL
+    ExactPages pages;
+    ExactZ80 cpu(core, pages);
+    cpu.Load();
+    while (cpu.Boundary()) {
+        goto* kDispatch[cpu.NextOpcode()];
+#define KROVEL_HANDLER(h, l)                                \
+    op_##h##l:                                              \
+        cpu.template Execute<0, 0x##h##l>(0x##h##l);        \
+        if (cpu.t < cpu.stop) goto* kDispatch[cpu.NextOpcode()]; \
+        continue;
+#define KROVEL_HANDLERS16(h)                                                                        \
+    KROVEL_HANDLER(h, 0) KROVEL_HANDLER(h, 1) KROVEL_HANDLER(h, 2) KROVEL_HANDLER(h, 3)             \
+    KROVEL_HANDLER(h, 4) KROVEL_HANDLER(h, 5) KROVEL_HANDLER(h, 6) KROVEL_HANDLER(h, 7)             \
+    KROVEL_HANDLER(h, 8) KROVEL_HANDLER(h, 9) KROVEL_HANDLER(h, A) KROVEL_HANDLER(h, B)             \
+    KROVEL_HANDLER(h, C) KROVEL_HANDLER(h, D) KROVEL_HANDLER(h, E) KROVEL_HANDLER(h, F)
+        KROVEL_HANDLERS16(0) KROVEL_HANDLERS16(1) KROVEL_HANDLERS16(2) KROVEL_HANDLERS16(3)
+        KROVEL_HANDLERS16(4) KROVEL_HANDLERS16(5) KROVEL_HANDLERS16(6) KROVEL_HANDLERS16(7)
+        KROVEL_HANDLERS16(8) KROVEL_HANDLERS16(9) KROVEL_HANDLERS16(A) KROVEL_HANDLERS16(B)
+        KROVEL_HANDLERS16(C) KROVEL_HANDLERS16(D) KROVEL_HANDLERS16(E) KROVEL_HANDLERS16(F)
+#undef KROVEL_HANDLERS16
+#undef KROVEL_HANDLER
+    }
+    cpu.Store();
+}
+
+template <class Timing>
+bool ExactZ80<Timing>::Boundary() {
     while (t < 0) {
         const int32_t windowStart = -c.frameLength, windowEnd = c.interruptLength - c.frameLength;
         if (!noInterrupt && c.IFF1 && t >= windowStart && t < windowEnd) {
@@ -112,14 +170,9 @@ void ExactZ80<Timing>::RunFrame() {
             else if (t < windowEnd)
                 stop = t + 1;
         }
-        do {
-            Starting();
-            prevQ = q;
-            q = 0;
-            Execute<0>(FetchOpcode());
-        } while (t < stop);
+        return true;
     }
-    Store();
+    return false;
 }
 
 // HALT repeats fetches (4 T, R counting) with PC on the HALT. Where nothing can contend them, the
@@ -446,8 +499,9 @@ void ExactZ80<Timing>::ExecuteED() {
 #define KROVEL_ROW8(M, b) M(b + 0) M(b + 1) M(b + 2) M(b + 3) M(b + 4) M(b + 5) M(b + 6) M(b + 7)
 
 template <class Timing>
-template <int X>
-void ExactZ80<Timing>::Execute(uint8_t op) {
+template <int X, int Op>
+void ExactZ80<Timing>::Execute(uint8_t opcode) {
+    const uint8_t op = Op >= 0 ? uint8_t(Op) : opcode;
     Begin(X == 0 ? kGroupMain : kGroupIndex, op, X == 0 ? 1 : 2);
     RegPair& hx = Hx<X>();
     switch (op) {
