@@ -20,7 +20,7 @@ void CSpectrumCore::RunFrame() {
 }
 
 template <class Timing>
-void RunExactWith(CSpectrumCore& core);
+void RunExactWith(CSpectrumCore& core, int32_t end);
 
 void CSpectrumCore::RunFrameExact() {
     if (paused) {
@@ -33,10 +33,27 @@ void CSpectrumCore::RunFrameExact() {
     }
     const bool contended = contentionTable != nullptr ||
                            ((slotFlags[0] | slotFlags[1] | slotFlags[2] | slotFlags[3]) & kSlotScreen);
-    if (contended)
-        RunExactWith<ExactContended>(*this);
-    else
-        RunExactWith<ExactUncontended>(*this);
+    if (!contended) {
+        RunExactWith<ExactUncontended>(*this, 0);
+    } else if (!contentionTable || !contentionPhases) {
+        RunExactWith<ExactContended>(*this, 0);
+    } else {
+        // By phases: where no delay can fall within an instruction, the forms' totals serve.
+        const int32_t limit = frameLength + 512;
+        while (cycleCounter < 0) {
+            const int32_t i = cycleCounter + frameLength;
+            // Before the table's range the delays are not known; past it there are none.
+            const uint8_t phase = i < 0 ? 1 : i < limit ? contentionPhases[i] : kPhaseQuiet | 0x7F;
+            int32_t end = cycleCounter + (phase & 0x7F);
+            while (end < 0 && end + frameLength < limit &&
+                   (contentionPhases[end + frameLength] & kPhaseQuiet) == (phase & kPhaseQuiet))
+                end += contentionPhases[end + frameLength] & 0x7F;
+            if (phase & kPhaseQuiet)
+                RunExactWith<ExactQuiet>(*this, std::min(end, 0));
+            else
+                RunExactWith<ExactContended>(*this, std::min(end, 0));
+        }
+    }
 }
 
 // The processor object and everything it calls are inlined into one function, so that its state
@@ -45,9 +62,9 @@ template <class Timing>
 #if defined(__GNUC__)
 [[gnu::flatten]]
 #endif
-void RunExactWith(CSpectrumCore& core) {
+void RunExactWith(CSpectrumCore& core, int32_t end) {
     ExactZ80<Timing> cpu(core);
-    cpu.RunFrame();
+    cpu.RunFrame(end);
 }
 
 template <class Timing>
@@ -60,11 +77,7 @@ void ExactZ80<Timing>::Load() {
     r = uint32_t(c.rBase) & 0x7F;
     wz = uint32_t(c.MEMPTR) & 0xFFFF;
     noInterrupt = c.exactNoInterrupt_ != 0;
-    table = c.contentionTable;
-    freeRun = table ? c.contentionFreeRun : nullptr;
-    frameLength = c.frameLength;
-    tableLimit = table ? uint32_t(frameLength + 512) : 0;
-    LoadSlots();
+    LoadTiming();
 }
 
 template <class Timing>
@@ -85,7 +98,7 @@ uint8_t ExactZ80<Timing>::In(uint32_t port) {
     IoEarly(port);
     Store();
     const uint8_t v = c.ReadPort(uint16_t(port));
-    if constexpr (kCont) LoadSlots();
+    if constexpr (kTimed) LoadSlots();
     IoLate(port);
     return v;
 }
@@ -99,14 +112,14 @@ void ExactZ80<Timing>::Out(uint32_t port, uint8_t v) {
     if (c.soundEnabled && (port & 1) == 0) c.BeeperEdge(tstate, v & 0x10);
     if (port == 0x7FFD) c.SetPaging(v);
     c.WritePort(uint16_t(port), v, tstate);
-    if constexpr (kCont) LoadSlots();
+    if constexpr (kTimed) LoadSlots();
     IoLate(port);
 }
 
 template <class Timing>
-void ExactZ80<Timing>::RunFrame() {
+void ExactZ80<Timing>::RunFrame(int32_t end) {
     Load();
-    while (t < 0) {
+    while (t < end) {
         const int32_t windowStart = -c.frameLength, windowEnd = c.interruptLength - c.frameLength;
         if (!noInterrupt && c.IFF1 && t >= windowStart && t < windowEnd) {
             AcceptInterrupt();
@@ -114,21 +127,21 @@ void ExactZ80<Timing>::RunFrame() {
         }
         noInterrupt = false;
         if (c.halted) {
-            Halted();
+            Halted(end);
             continue;
         }
         // Instructions run on without the boundary's checks up to the end of the frame, or up to
         // the start of /INT, or one at a time while it is active. EI, RETN/RETI, HALT and the traps
         // end the run early (stop = t).
-        stop = 0;
+        stop = end;
         if (c.IFF1) {
             if (t < windowStart)
-                stop = windowStart;
+                stop = std::min(end, windowStart);
             else if (t < windowEnd)
                 stop = t + 1;
         }
         do {
-            Starting();
+            start = t;
             prevQ = q;
             q = 0;
             Execute<0>(FetchOpcode());
@@ -138,30 +151,24 @@ void ExactZ80<Timing>::RunFrame() {
 }
 
 // HALT repeats fetches (4 T, R counting) with PC on the HALT. Where nothing can contend them, the
-// rest of the frame passes at once; in a contended slot, the fetches up to the next delay.
+// fetches up to `end` pass at once.
 template <class Timing>
-void ExactZ80<Timing>::Halted() {
-    // Up to the end of the frame, or to its start where /INT is to come.
-    const int32_t until = (c.IFF1 && t < -frameLength) ? -frameLength : 0;
-    uint32_t n = uint32_t(until - t + 3) >> 2;
-    if constexpr (kCont) {
-        if ((slotsContended >> (pc >> 14)) & 1) {
-            const uint32_t free = freeRun ? FreeRun() : 0;
-            if (free == 0) {
-                t += int32_t(TableAt() + 4);
-                ++r;
-                return;
-            }
-            n = std::min(n, (free + 3) >> 2);
-        }
+void ExactZ80<Timing>::Halted(int32_t end) {
+    if (!kCont || !Contended(pc)) {
+        // Up to the end of the frame, or to its start where /INT is to come.
+        const int32_t until = std::min(end, (c.IFF1 && t < -frameLength) ? -frameLength : 0);
+        const uint32_t n = uint32_t(until - t + 3) >> 2;
+        t += int32_t(n * 4);
+        r += n;
+        return;
     }
-    t += int32_t(n * 4);
-    r += n;
+    t += int32_t(TableAt() + 4);
+    ++r;
 }
 
 template <class Timing>
 void ExactZ80<Timing>::AcceptInterrupt() {
-    Starting();
+    start = t;
     if (c.halted) {
         c.halted = 0;
         pc = (pc + 1) & 0xFFFF;

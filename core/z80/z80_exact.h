@@ -15,22 +15,33 @@
 
 namespace krovel {
 
-// Timing policies: with contention (a contention table or a screen slot is present), or without.
+// Timing policies: walking every form's cycles to place the contention delays (a contention table
+// or a screen slot is present), the forms' totals alone where no cycle can be delayed but writes
+// to the screen are announced at their T-states (a stretch of T-states with no delay in reach),
+// or the totals alone.
 struct ExactUncontended {
     static constexpr bool kContended = false;
+    static constexpr bool kScreenTimed = false;
+};
+struct ExactQuiet {
+    static constexpr bool kContended = false;
+    static constexpr bool kScreenTimed = true;
 };
 struct ExactContended {
     static constexpr bool kContended = true;
+    static constexpr bool kScreenTimed = true;
 };
 
 template <class Timing>
 class ExactZ80 {
 public:
     explicit ExactZ80(CSpectrumCore& core) : c(core), forms_(CycleForms()) {}
-    KROVEL_Z80_INLINE void RunFrame();
+    // Runs instructions while the counter is below `end` (at most 0, the end of the frame).
+    KROVEL_Z80_INLINE void RunFrame(int32_t end = 0);
 
 private:
     static constexpr bool kCont = Timing::kContended;
+    static constexpr bool kTimed = Timing::kScreenTimed;
 
     CSpectrumCore& c;
     const CycleFormTable& forms_;
@@ -45,16 +56,14 @@ private:
     bool taken = false;  // the form's conditional part runs
     bool noInterrupt = false;
     const CycleForm* form = nullptr;
-    const uint8_t* gp = nullptr;  // the gap before the next bus cycle of the form (contended walk)
+    const uint8_t* gp = nullptr;  // the gap before the next bus cycle of the form
     uint32_t last = 0;            // the address of the last bus cycle
+    // Contention: the table and the slots as bit masks.
     const uint8_t* table = nullptr;
-    const uint8_t* freeRun = nullptr;
     uint32_t tableLimit = 0;
     int32_t frameLength = 0;
     uint32_t slotsContended = 0;  // bit s: slot s is contended
     uint32_t slotsScreen = 0;     // bit s: slot s shows the screen
-    uint32_t contended = 0;       // slotsContended, or none while no delay can fall in the instruction
-    bool quiet = false;
 
     // --- the record ---
     KROVEL_Z80_INLINE void Load();
@@ -65,7 +74,7 @@ private:
         const uint32_t i = uint32_t(t + frameLength);
         return i < tableLimit ? table[i] : 0;
     }
-    KROVEL_Z80_INLINE bool Contended(uint32_t addr) const { return (contended >> (addr >> 14)) & 1; }
+    KROVEL_Z80_INLINE bool Contended(uint32_t addr) const { return (slotsContended >> (addr >> 14)) & 1; }
     KROVEL_Z80_INLINE uint32_t Delay(uint32_t addr) const { return Contended(addr) ? TableAt() : 0; }
     KROVEL_Z80_INLINE uint32_t IrAddress() const { return (uint32_t(c.I & 0xFF) << 8) | (r & 0x7F) | uint32_t(c.rBit7); }
     // The slots as the machine has them now (the map changes with a port write).
@@ -75,21 +84,12 @@ private:
             if (c.slotFlags[s] & CSpectrumCore::kSlotContended) slotsContended |= 1u << s;
             if (c.slotFlags[s] & CSpectrumCore::kSlotScreen) slotsScreen |= 1u << s;
         }
-        contended = quiet ? 0 : slotsContended;
     }
-    // T-states from now to the next one with a delay (0: now), as far as the machine says.
-    KROVEL_Z80_INLINE uint32_t FreeRun() const {
-        const uint32_t i = uint32_t(t + frameLength);
-        return i < tableLimit ? freeRun[i] : 255;
-    }
-    // At the start of an instruction: when no delay falls within the longest form, no cycle of
-    // it is contended, whatever its addresses.
-    KROVEL_Z80_INLINE void Starting() {
-        start = t;
-        if constexpr (kCont) {
-            quiet = freeRun && FreeRun() >= uint32_t(kLongestForm);
-            contended = quiet ? 0 : slotsContended;
-        }
+    KROVEL_Z80_INLINE void LoadTiming() {
+        table = c.contentionTable;
+        frameLength = c.frameLength;
+        tableLimit = table ? uint32_t(frameLength + 512) : 0;
+        LoadSlots();
     }
     // A gap of internal cycles.
     KROVEL_Z80_INLINE void Gap(uint32_t g) {
@@ -109,15 +109,14 @@ private:
     KROVEL_Z80_INLINE void Begin(int group, int op, int done) {
         form = &forms_[group][op];
         taken = false;
-        if constexpr (kCont) gp = form->gap + done;
+        if constexpr (kTimed) gp = form->gap + done;
         static_assert(offsetof(CycleForm, gapUntaken) == offsetof(CycleForm, gap) + kFormGaps);
     }
     KROVEL_Z80_INLINE void End() {
-        if constexpr (kCont) {
+        if constexpr (kCont)
             Gap(taken ? *gp : gp[kFormGaps]);  // gapUntaken follows gap
-        } else {
+        else
             t = start + form->total + (taken ? form->extra : 0);
-        }
     }
 
     // --- bus cycles ---
@@ -134,8 +133,8 @@ private:
             Internal();
             t += int32_t(Delay(addr) + 3);
             last = addr;
-            ++gp;
         }
+        if constexpr (kTimed) ++gp;
         return c.Rd(addr);
     }
     // A read outside the walk of a form (the DDCB displacement and opcode, before the form is known).
@@ -147,6 +146,8 @@ private:
         }
         return c.Rd(addr);
     }
+    // A write to the shown screen is announced first, at the T-state its cycle starts (after its
+    // delay).
     KROVEL_Z80_INLINE void Write(uint32_t addr, uint8_t v) {
         addr &= 0xFFFF;
         if constexpr (kCont) {
@@ -155,8 +156,11 @@ private:
             if ((slotsScreen >> (addr >> 14)) & 1) c.BeforeScreenWrite(uint16_t(addr), t + frameLength);
             t += 3;
             last = addr;
-            ++gp;
+        } else if constexpr (kTimed) {
+            if ((slotsScreen >> (addr >> 14)) & 1)
+                c.BeforeScreenWrite(uint16_t(addr), start + form->busAt[gp - form->gap] + frameLength);
         }
+        if constexpr (kTimed) ++gp;
         c.Wr(addr, v);
     }
     KROVEL_Z80_INLINE uint8_t FetchByte() {
@@ -196,17 +200,16 @@ private:
     KROVEL_Z80_INLINE void IoEarly(uint32_t port) {
         if constexpr (kCont) {
             Internal();
-            ++gp;
             t += int32_t(Delay(port) + 1);
         } else {
             t = start + form->ioAt + 1;
         }
+        if constexpr (kTimed) ++gp;
     }
     KROVEL_Z80_INLINE void IoLate(uint32_t port) {
         if constexpr (kCont) {
-            const bool high = Contended(port);
             if (port & 1) {
-                if (high) {
+                if (Contended(port)) {
                     for (int k = 0; k < 3; ++k) t += int32_t(TableAt() + 1);
                 } else {
                     t += 3;
@@ -394,7 +397,7 @@ private:
     KROVEL_Z80_INLINE void ExecuteIndexCB();
     KROVEL_Z80_INLINE void ExecutePrefix(int x);
     KROVEL_Z80_INLINE void AcceptInterrupt();
-    KROVEL_Z80_INLINE void Halted();
+    KROVEL_Z80_INLINE void Halted(int32_t end);
     KROVEL_Z80_INLINE void BlockIoRepeat(uint8_t v);
 };
 
