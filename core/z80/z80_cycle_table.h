@@ -37,7 +37,9 @@ struct CycleForm {
     uint8_t extra;  // T-states of the conditional part
     uint8_t ioAt;   // T-states from the start to the I/O cycle (0 if none)
     uint8_t busCycles;
+    uint8_t pad[4];  // a power of two: a form is found with a shift
 };
+static_assert(sizeof(CycleForm) == 32);
 
 // The compiled forms: [group][opcode] (built on first use).
 using CycleFormTable = CycleForm[6][256];
