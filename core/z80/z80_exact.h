@@ -76,7 +76,8 @@ private:
     }
     KROVEL_Z80_INLINE bool Contended(uint32_t addr) const { return (slotsContended >> (addr >> 14)) & 1; }
     KROVEL_Z80_INLINE uint32_t Delay(uint32_t addr) const { return Contended(addr) ? TableAt() : 0; }
-    KROVEL_Z80_INLINE uint32_t IrAddress() const { return (uint32_t(c.I & 0xFF) << 8) | (r & 0x7F) | uint32_t(c.rBit7); }
+    // IR on the bus: only I, its high byte, picks the slot.
+    KROVEL_Z80_INLINE uint32_t IrSlotAddress() const { return uint32_t(c.I & 0xFF) << 8; }
     // The slots as the machine has them now (the map changes with a port write).
     KROVEL_Z80_INLINE void LoadSlots() {
         slotsContended = slotsScreen = 0;
@@ -95,7 +96,7 @@ private:
     KROVEL_Z80_INLINE void Gap(uint32_t g) {
         const uint32_t n = g & kGapCount;
         if (g & (kGapIr | kGapLast)) {
-            if (Contended((g & kGapIr) ? IrAddress() : last)) {
+            if (Contended((g & kGapIr) ? IrSlotAddress() : last)) {
                 for (uint32_t k = 0; k < n; ++k) t += int32_t(TableAt() + 1);
                 return;
             }
