@@ -35,7 +35,9 @@ void CSpectrumCore::RunFrameExact() {
                            ((slotFlags[0] | slotFlags[1] | slotFlags[2] | slotFlags[3]) & kSlotScreen);
     if (!contended) {
         RunExactWith<ExactUncontended>(*this, 0);
-    } else if (!contentionTable || !contentionPhases) {
+    } else if (!contentionTable) {
+        RunExactWith<ExactQuiet>(*this, 0);  // a screen slot, but no delays
+    } else if (!contentionPhases) {
         RunExactWith<ExactContended>(*this, 0);
     } else {
         // By phases: where no delay can fall within an instruction, the forms' totals serve.

@@ -177,6 +177,28 @@ TEST(z80_phases, instructions_at_every_t_state_match_the_walk) {
     }
 }
 
+// A screen slot without a contention table: no delays, but the screen writes are announced at
+// the T-states the walk gives them with a table of zeros.
+TEST(z80_phases, screen_without_table_matches_the_walk_without_delays) {
+    const UlaTiming& u = UlaTimingFor(true);
+    const std::vector<uint8_t> zeros(size_t(u.frameLength + UlaTiming::kContentionSlack), 0);
+    PhasedCore bare(u, false), walked(u, false);
+    bare.contentionTable = nullptr;
+    walked.contentionTable = zeros.data();
+    size_t events = 0;
+    for (const Program& p : kPrograms) {
+        for (PhasedCore* c : {&bare, &walked}) {
+            Prepare(*c, p, 0x6000, 0x40);
+            c->cycleCounter = -100;
+            c->RunFrame();
+        }
+        ASSERT_EQ(bare.State(), walked.State()) << p.what;
+        ASSERT_EQ(bare.events, walked.events) << p.what;
+        events += walked.events.size();
+    }
+    EXPECT_GT(events, 20u);
+}
+
 // Whole frames: interrupts (IM 2, the vector in uncontended memory), HALT in contended memory,
 // a loop writing the screen from contended and from uncontended code, EI and DI between.
 TEST(z80_phases, frames_match_the_walk) {
