@@ -4,6 +4,7 @@
 #include "app/app_container.h"
 #include "app/frame_commands.h"
 #include "app/resource.h"
+#include "app/settings_fields.h"
 #include "app/tape_dialog.h"
 #include "core/machine/spectrum_machine.h"
 #include "core/media/file_dispatch.h"
@@ -17,8 +18,6 @@ static_assert(ID_TAPE_BROWSER == 32040 && ID_LOAD_TAPE == 32043 && ID_NEW_TAPE =
 namespace krovel::app {
 
 namespace {
-constexpr const wchar_t* kSection = L"Options";
-constexpr const wchar_t* kEntry = L"InstantLoad";
 constexpr const wchar_t* kDocumentsFolder = L"\\My Documents";
 
 // Keeps the frame from giving its view up while a dialog of these commands is open.
@@ -115,15 +114,12 @@ void OnNewTapeCommand()
 
 bool ReadInstantLoadSetting()
 {
-    CWinApp* app = AfxGetApp();
-    return app ? app->GetProfileInt(kSection, kEntry, 1) != 0 : true;
+    return ReadOption(L"InstantLoad") != 0;
 }
 
 void WriteInstantLoadSetting(bool on)
 {
-    if (CWinApp* app = AfxGetApp()) {
-        app->WriteProfileInt(kSection, kEntry, on ? 1 : 0);
-    }
+    WriteOption(L"InstantLoad", on ? 1 : 0);
 }
 
 void SetInstantLoad(CAppContainer& view, bool on)
