@@ -10,6 +10,7 @@
 #include "core/media/file_dispatch.h"
 #include "framework/app_model.h"
 #include "framework/app_ui.h"
+#include "framework/frame_marks.h"
 #include "platform/classlib/win_app.h"
 
 // The frame's command table names these commands by number.
@@ -19,32 +20,12 @@ namespace krovel::app {
 
 namespace {
 constexpr const wchar_t* kDocumentsFolder = L"\\My Documents";
-
-// Keeps the frame from giving its view up while a dialog of these commands is open.
-class MayNotRelease {
-public:
-    MayNotRelease() : frame(GetMainFrame())
-    {
-        if (frame) {
-            frame->m_bMayRelease = FALSE;
-        }
-    }
-    ~MayNotRelease()
-    {
-        if (frame) {
-            frame->m_bMayRelease = TRUE;
-        }
-    }
-
-private:
-    CAppUI* frame;
-};
 }  // namespace
 
 void TapeBrowserCommand(CAppContainer& view)
 {
     // The emulation runs on under the browser, so that it shows the tape playing.
-    MayNotRelease guard;
+    const NoRelease noRelease(GetMainFrame());
     CTapeDialog dialog(view, AfxGetMainWnd());
     dialog.DoModal();
 }
@@ -79,7 +60,7 @@ void NewTapeCommand(CAppContainer& view)
     dialog.m_ofn.lpstrInitialDir = folder.c_str();
     INT_PTR result;
     {
-        MayNotRelease guard;
+        const NoRelease noRelease(GetMainFrame());
         result = runFileDialog(dialog);
     }
     if (result != IDOK || !view.machine) {
