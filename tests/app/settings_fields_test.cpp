@@ -22,8 +22,6 @@ using krovel::app::SettingStore;
 
 namespace {
 
-constexpr const wchar_t* kOptionsKey = L"Software\\Veltrix.BV\\Spectrum\\Options";
-
 class settings_fields : public testing::Test {
 protected:
     void SetUp() override
@@ -53,13 +51,6 @@ protected:
 int32_t Distinct(size_t row)
 {
     return static_cast<int32_t>(200 + row);
-}
-
-DWORD OptionValue(const wchar_t* name)
-{
-    DWORD value = 0xFFFFFFFF, bytes = sizeof value;
-    RegGetValueW(HKEY_CURRENT_USER, kOptionsKey, name, RRF_RT_REG_DWORD, nullptr, &value, &bytes);
-    return value;
 }
 
 }  // namespace
