@@ -32,7 +32,7 @@ bool OpenTapeFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wst
     // The deck keeps what is wrong (file and reason) in its LastError(), for the view to show.
     TapeDeck& deck = machine.Tape();
     if (!deck.OpenTape(path)) {
-        view.ShowErrorBox(kTapeErrorString, kTapeErrorText);
+        view.ShowFileError(FileError::Tape);
         view.ShowErrorDetail(deck.LastError());
         return false;
     }
@@ -78,7 +78,7 @@ bool OpenFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring
             opened = StartReplay(machine, view, path);
             if (!opened) {
                 machine.DiscardRecording();
-                view.ShowErrorBox(kRecordingErrorString, kRecordingErrorText);
+                view.ShowFileError(FileError::Recording);
             }
             break;
         case FileKind::Screen:

@@ -244,23 +244,9 @@ bool ReadBody(ByteCursor& in, uint8_t id, TapeBlock& b, std::string& why) {
     }
 }
 
-bool Sounds(const TapeBlock& b) {
-    switch (b.kind) {
-        case TapeBlockKind::StandardData:
-        case TapeBlockKind::TurboData:
-        case TapeBlockKind::PureTone:
-        case TapeBlockKind::PulseSequence:
-        case TapeBlockKind::PureData:
-        case TapeBlockKind::DirectRecording:
-        case TapeBlockKind::CswRecording:
-        case TapeBlockKind::GeneralizedData:
-        case TapeBlockKind::Select:  // waits for the user
-            return true;
-        case TapeBlockKind::Pause:
-            return true;  // a pause takes time; a stop block waits
-        default:
-            return false;
-    }
+// A block that takes time or waits: a pause takes time, a stop or select block waits for the user.
+bool PlaysOrWaits(const TapeBlock& b) {
+    return MakesSignal(b.kind) || b.kind == TapeBlockKind::Select || b.kind == TapeBlockKind::Pause;
 }
 
 // Jump, call and select targets inside the tape; and no chain of jumps that comes back to where
@@ -286,7 +272,7 @@ std::string CheckFlow(const std::vector<TapeBlock>& blocks) {
     for (int64_t start = 0; start < count; ++start) {
         int64_t at = start;
         std::vector<int64_t> path;
-        while (at < count && state[size_t(at)] == 0 && !Sounds(blocks[size_t(at)])) {
+        while (at < count && state[size_t(at)] == 0 && !PlaysOrWaits(blocks[size_t(at)])) {
             state[size_t(at)] = 1;
             path.push_back(at);
             const TapeBlock& b = blocks[size_t(at)];

@@ -251,5 +251,19 @@ TEST(tap_reader, blocks_get_the_rom_timing_and_a_cut_block_keeps_what_there_is) 
     EXPECT_EQ(ReadTapeImage(tap).image.format, TapeImage::Format::Tap);
 }
 
+// The kinds that sound of their own; flow, pauses and texts do not.
+TEST(tape_formats, block_kinds_that_make_a_signal) {
+    const std::pair<TapeBlockKind, bool> cases[] = {
+        {TapeBlockKind::StandardData, true},  {TapeBlockKind::TurboData, true},
+        {TapeBlockKind::PureTone, true},      {TapeBlockKind::PulseSequence, true},
+        {TapeBlockKind::PureData, true},      {TapeBlockKind::DirectRecording, true},
+        {TapeBlockKind::CswRecording, true},  {TapeBlockKind::GeneralizedData, true},
+        {TapeBlockKind::Pause, false},        {TapeBlockKind::Jump, false},
+        {TapeBlockKind::LoopEnd, false},      {TapeBlockKind::Select, false},
+        {TapeBlockKind::Text, false},         {TapeBlockKind::Unknown, false},
+    };
+    for (const auto& [kind, sounds] : cases) EXPECT_EQ(MakesSignal(kind), sounds) << int(kind);
+}
+
 }  // namespace
 }  // namespace krovel::test
