@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "core/media/tape_bytes.h"
+#include "core/media/byte_cursor.h"
 #include "core/media/tape_formats.h"
 
 namespace krovel {

@@ -3,7 +3,7 @@
 // out of the tape or jumps that loop without a sound are reported with the block's number.
 #include <cstdio>
 
-#include "core/media/tape_bytes.h"
+#include "core/media/byte_cursor.h"
 #include "core/media/tape_formats.h"
 
 namespace krovel {
