@@ -132,7 +132,6 @@ public:
     void ArmSaveTrap(bool armed);
 
     // --- input replay ---
-    bool LoadRecording(const std::wstring& path);
     uint8_t ReplayRead(int position);
     void DiscardRecording();
 
