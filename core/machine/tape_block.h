@@ -129,19 +129,6 @@ struct TapeImage {
     std::vector<TapeBlock> blocks;
 };
 
-// What a reader gives: the tape, or an error text saying what is wrong (without the file's name,
-// which the caller adds).
-struct TapeResult {
-    TapeImage image;
-    std::string error;  // empty on success
-    bool ok() const { return error.empty(); }
-    static TapeResult Fail(std::string why) {
-        TapeResult r;
-        r.error = std::move(why);
-        return r;
-    }
-};
-
 using ByteSpan = std::span<const uint8_t>;
 
 }  // namespace krovel

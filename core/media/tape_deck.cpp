@@ -61,14 +61,14 @@ bool TapeDeck::Open(const std::wstring& newPath, std::wstring& error) {
     TapeResult result;
     if (ReadWholeFile(machine.owner.Files(), newPath, bytes, why)) {
         result = ReadTapeImage(bytes);
-        why = result.error;
+        why = result.detail;
     }
     if (!why.empty()) {
         error = newPath + L": " + Widen(why);
         lastError = error;
         return false;
     }
-    Load(std::move(result.image), newPath);
+    Load(std::move(result.value), newPath);
     lastError.clear();
     return true;
 }
