@@ -147,7 +147,9 @@ bool CSpectrumMachine::WriteSna(const std::wstring& path) {
         // in ascending order (a paged bank 2 or 5 is thus stored twice).
         BuildHeader(*this, h);
         const int paged = lastPagingValue & 7;
-        const uint8_t tail[4] = {static_cast<uint8_t>(PC.w), static_cast<uint8_t>(PC.w >> 8), lastPagingValue, 0};
+        uint8_t tail[kTailSize] = {};
+        PutWord(tail + kTailPC, PC.w);
+        tail[kTailPaging] = lastPagingValue;
         ok = file->Write(h, kSnaHeaderSize);
         for (int bank : {5, 2, paged}) ok = ok && file->Write(ramBank[bank], kBankSize);
         ok = ok && file->Write(tail, sizeof tail);
