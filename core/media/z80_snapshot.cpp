@@ -89,10 +89,10 @@ int BankOfAddress(uint32_t address) {
 
 Parsed<SnapshotImage> ParseZ80(ByteSpan file, bool machineIs48K) {
     using Result = Parsed<SnapshotImage>;
-    const Result invalid = Result::Fail(FileError::NotZ80);
+    auto invalid = [] { return Result::Fail(FileError::NotZ80); };
     ByteCursor in(file);
     ByteSpan h;
-    if (!in.Bytes(kHeaderSize, h)) return invalid;
+    if (!in.Bytes(kHeaderSize, h)) return invalid();
 
     Result parsed;
     SnapshotImage& image = parsed.value;
@@ -134,23 +134,23 @@ Parsed<SnapshotImage> ParseZ80(ByteSpan file, bool machineIs48K) {
                 ++filled;
             });
         }
-        if (filled < 3 * kSnapshotBankSize) return invalid;
+        if (filled < 3 * kSnapshotBankSize) return invalid();
         return parsed;
     }
 
     uint16_t extensionLength = 0;
-    if (!in.U16(extensionLength)) return invalid;
+    if (!in.U16(extensionLength)) return invalid();
     const ExtensionKind* kind = nullptr;
     for (const ExtensionKind& k : kExtensions)
         if (k.length == extensionLength) kind = &k;
     if (!kind) return Result::Fail(FileError::UnknownZ80Version);
 
     ByteSpan extension;
-    if (!in.Bytes(extensionLength, extension)) return invalid;
+    if (!in.Bytes(extensionLength, extension)) return invalid();
     r.pc = WordAt(extension, kExtPC);
     const uint8_t mode = ByteAt(extension, kExtMode);
     if (mode == kind->samRamMode) return Result::Fail(FileError::SamRam);
-    if (mode >= kind->firstInvalidMode) return invalid;
+    if (mode >= kind->firstInvalidMode) return invalid();
     const bool snapshot128K = mode >= kind->first128KMode && mode <= kind->last128KMode;
     // A 128K snapshot needs the 128K machine; a 48K one fills the 48K map on either model.
     const bool pages128K = snapshot128K && !machineIs48K;
@@ -163,25 +163,25 @@ Parsed<SnapshotImage> ParseZ80(ByteSpan file, bool machineIs48K) {
         ByteCursor block(rest);
         uint16_t length = 0;
         uint8_t pageNumber = 0;
-        if (!block.U16(length) || !block.U8(pageNumber)) return invalid;
+        if (!block.U16(length) || !block.U8(pageNumber)) return invalid();
         const int bank = BankOfPage(pageNumber, pages128K);
         if (bank < 0) return Result::Fail(FileError::Z80PageOutOfRange);
         const std::span<uint8_t> page = image.Bank(bank);
         ByteSpan stored;
         if (length == kRawBlockLength) {
-            if (!block.Bytes(kSnapshotBankSize, stored)) return invalid;
+            if (!block.Bytes(kSnapshotBankSize, stored)) return invalid();
             std::copy(stored.begin(), stored.end(), page.begin());
         } else {
-            if (!block.Bytes(length, stored)) return invalid;
+            if (!block.Bytes(length, stored)) return invalid();
             const Z80BlockResult decoded = DecodeZ80Block(stored, page);
             if (decoded.overrun) return Result::Fail(FileError::Z80PageOverrun);
-            if (decoded.written < kSnapshotBankSize) return invalid;
+            if (decoded.written < kSnapshotBankSize) return invalid();
         }
         rest = block.Rest();
         banksFilled |= 1 << bank;
     }
     const uint8_t banksNeeded = pages128K ? 0xFF : (1 << 5) | (1 << 2) | (1 << 0);
-    if (banksFilled != banksNeeded) return invalid;
+    if (banksFilled != banksNeeded) return invalid();
     // The program resumes with the banks, screen and ROM it had paged.
     if (pages128K) image.paging = ByteAt(extension, kExtPaging);
     // The sound chip (128K model only): its 16 registers and the one last selected.
