@@ -111,7 +111,7 @@ TapeResult ReadCsw(ByteSpan file) {
     }
     TapeBlock b;
     b.kind = TapeBlockKind::CswRecording;
-    b.id = 0x18;
+    b.id = uint8_t(TapeBlockKind::CswRecording);
     b.level = flags & 1;
     b.initialLevel = int8_t(flags & 1);
     if (!DecodeCswPulses(data, rate, b.pulses, why)) return RefuseTape("the CSW data " + why);

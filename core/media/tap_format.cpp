@@ -29,7 +29,7 @@ TapeResult ReadTap(ByteSpan file) {
     while (in.Left() > 0) {
         TapeBlock b;
         b.kind = TapeBlockKind::StandardData;
-        b.id = 0x10;
+        b.id = uint8_t(TapeBlockKind::StandardData);
         b.fileOffset = in.Offset();
         uint16_t length = 0;
         if (!in.U16(length)) {

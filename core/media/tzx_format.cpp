@@ -200,10 +200,12 @@ bool ReadBody(ByteCursor& in, uint8_t id, TapeBlock& b, std::string& why) {
         }
         case TapeBlockKind::StopIf48K:
             return in.U32(n) && in.Skip(n);
-        case TapeBlockKind::SignalLevel:
-            if (!in.U32(n) || !in.Bytes(n, bytes) || n < 1) return false;
-            b.level = bytes[0] ? 1 : 0;
+        case TapeBlockKind::SignalLevel: {
+            uint8_t level = 0;
+            if (!in.U32(n) || !in.Bytes(n, bytes) || !ByteCursor(bytes).U8(level)) return false;
+            b.level = level ? 1 : 0;
             return true;
+        }
         case TapeBlockKind::Text: {
             uint8_t length = 0;
             return in.U8(length) && in.Text(length, b.text);
