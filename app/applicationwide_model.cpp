@@ -1,6 +1,7 @@
-// The emulator's document: its settings stored through the table of settings fields, with the rules
-// of what a read value means: speed keys all 0 and an arrow-keys value other than 1 in the record,
-// a file without a section.
+// The emulator's document. Its settings are stored through the table of app/settings_fields.cpp;
+// here are the rules of what the values read mean: a record without speed keys gets the defaults,
+// the arrow keys move the joystick after every start, and a file without a section of its own keeps
+// the joystick settings in force.
 #include "app/applicationwide_model.h"
 
 #include <algorithm>
