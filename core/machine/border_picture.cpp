@@ -36,10 +36,10 @@ void BorderPicture::NextFrame() {
     changes.clear();
 }
 
-void BorderPicture::Draw(const UlaTiming& timing) {
+bool BorderPicture::Draw(const UlaTiming& timing) {
     if (changes.empty()) {
         if (drawnUniform == startColour) {
-            return;  // the common frame: nothing changed since the last picture
+            return false;  // the common frame: nothing changed since the last picture
         }
         drawnUniform = startColour;
     } else {
@@ -56,6 +56,7 @@ void BorderPicture::Draw(const UlaTiming& timing) {
             DrawSegment(timing, y, kScreenRight, PictureCrop::kWidth, next, colour);
         }
     }
+    return true;
 }
 
 void BorderPicture::DrawSegment(const UlaTiming& timing, int y, int x0, int x1, size_t& next, int& colour) {

@@ -33,8 +33,9 @@ public:
     void Change(int32_t t, int colour);
     // One colour for the whole frame (no timeline).
     void SetColour(int colour);
-    // Draws the current frame's border from its colour changes (again, if called twice).
-    void Draw(const UlaTiming& timing);
+    // Draws the current frame's border from its colour changes (again, if called twice); false
+    // when the picture was left as it was (one colour, the one it already shows).
+    bool Draw(const UlaTiming& timing);
     // The next frame starts with the colour the last one ended with.
     void NextFrame();
     int Colour() const { return changes.empty() ? startColour : changes.back().colour; }
