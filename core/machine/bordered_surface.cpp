@@ -2,6 +2,7 @@
 #include "core/machine/bordered_surface.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace krovel {
 
@@ -9,19 +10,6 @@ namespace {
 int UnitX(int stretchFlags) { return (stretchFlags & kStretchWider) ? 2 : 1; }
 int UnitY(int stretchFlags) { return (stretchFlags & kStretchHigher) ? 2 : 1; }
 
-// Pixels [x0, x1) of one picture row into a bitmap row: two pixels a byte, or one pixel a byte
-// (both nibbles) when doubled across. x0 and x1 are even.
-void PackRow(const uint8_t* indices, int x0, int x1, uint8_t* out, bool doubled) {
-    if (doubled) {
-        for (int x = x0; x < x1; ++x) {
-            out[x] = uint8_t(indices[x] * 17);
-        }
-        return;
-    }
-    for (int x = x0; x < x1; x += 2) {
-        out[x / 2] = uint8_t((indices[x] << 4) | indices[x + 1]);
-    }
-}
 }  // namespace
 
 int BorderedWidth(int stretchFlags) { return PictureCrop::kWidth * UnitX(stretchFlags); }
@@ -46,20 +34,17 @@ void CopyBorder(const BorderPicture& picture, IDisplaySurface& bordered, int str
         bordered.Height() != BorderedHeight(stretchFlags)) {
         return;
     }
-    const bool doubled = UnitX(stretchFlags) == 2;
+    // Runs start and end at even pixels: each is a fill of whole bytes, two pixels a byte (one
+    // doubled pixel a byte with "Wider").
+    const int unitX = UnitX(stretchFlags);
     const int unitY = UnitY(stretchFlags);
     const size_t stride = size_t(bordered.Stride());
-    constexpr int kScreenRight = PictureCrop::kLeft + PictureCrop::kScreenWidth;
-    for (int y = 0; y < PictureCrop::kHeight; ++y) {
-        const uint8_t* indices = picture.Indices() + size_t(y) * PictureCrop::kWidth;
+    for (const BorderPicture::Run& run : picture.Runs()) {
+        const size_t from = size_t(run.x0 * unitX / 2);
+        const size_t length = size_t((run.x1 - run.x0) * unitX / 2);
+        const uint8_t both = uint8_t(run.index * 17);
         for (int k = 0; k < unitY; ++k) {
-            uint8_t* out = bits + size_t(y * unitY + k) * stride;
-            if (y < PictureCrop::kTop || y >= PictureCrop::kTop + PictureCrop::kScreenHeight) {
-                PackRow(indices, 0, PictureCrop::kWidth, out, doubled);
-            } else {
-                PackRow(indices, 0, PictureCrop::kLeft, out, doubled);
-                PackRow(indices, kScreenRight, PictureCrop::kWidth, out, doubled);
-            }
+            std::memset(bits + size_t(run.y * unitY + k) * stride + from, both, length);
         }
     }
 }

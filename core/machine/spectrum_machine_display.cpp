@@ -55,7 +55,8 @@ void CSpectrumMachine::FlashTick() {
     }
     display.FlashTick(screenBank);
     if (exactTiming && beam.HasPicture(beamFrame)) {
-        MarkAllRowsDirty();  // the lines may have read FLASH attributes memory no longer holds
+        // The lines may have read FLASH attributes memory no longer holds (the border stays).
+        display.MarkAllRowsDirty();
     }
 }
 

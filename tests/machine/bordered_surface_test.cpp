@@ -14,42 +14,11 @@ namespace {
 
 int32_t DrawTime(int x, int y) { return 14336 + (y - 48) * 224 + (x - 48) / 2; }
 
-// A 4-bit bitmap in memory that says it holds the bordered picture.
-class BorderedMemorySurface final : public IDisplaySurface {
-public:
-    BorderedMemorySurface(int w, int h) : width(w), height(h), bits(size_t(w / 2) * size_t(h), 0xFF) {}
-    uint8_t* Bits() override { return bits.data(); }
-    int Width() const override { return width; }
-    int Height() const override { return height; }
-    int Stride() const override { return width / 2; }
-    void Show(int /*firstRow*/, int /*lastRow*/) override { ++shows; }
-    bool CarriesBorder() const override { return true; }
-    uint8_t Pixel(int x, int y) const {
-        const uint8_t b = bits[size_t(y) * size_t(width / 2) + size_t(x / 2)];
-        return (x & 1) ? (b & 0x0F) : (b >> 4);
-    }
-    int shows = 0;
-
-private:
-    int width, height;
-    std::vector<uint8_t> bits;
-};
-
-class BorderedOwner : public PlainMachineOwner {
-public:
-    IDisplaySurface* Display() override { return bordered.get(); }
-    void CreateDisplayWindows(int flags) override {
-        bordered = std::make_unique<BorderedMemorySurface>(BorderedWidth(flags), BorderedHeight(flags));
-    }
-    int StretchFlags() override { return stretch; }
-    std::unique_ptr<BorderedMemorySurface> bordered;
-    int stretch = 0;
-};
-
 class BorderedSurfaceTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
-        owner.stretch = GetParam();
+        owner.stretchFlags = GetParam();
+        owner.borderedSurface = true;
         machine = std::make_unique<CSpectrumMachine>(owner);
         machine->is48K = 1;
         machine->exactTiming = 1;
@@ -67,7 +36,7 @@ protected:
         machine->cycleCounter = 0;
         machine->EndOfFrame();
     }
-    BorderedMemorySurface& Surface() { return *owner.bordered; }
+    MemoryDisplaySurface& Surface() { return *owner.Surface(); }
     int UnitX() const { return (GetParam() & kStretchWider) ? 2 : 1; }
     int UnitY() const { return (GetParam() & kStretchHigher) ? 2 : 1; }
     // Every bitmap pixel against the machine's bordered picture, each picture pixel doubled
@@ -90,7 +59,7 @@ protected:
         EXPECT_EQ(mismatches, 0);
     }
 
-    BorderedOwner owner;
+    PlainMachineOwner owner;
     std::unique_ptr<CSpectrumMachine> machine;
 };
 
