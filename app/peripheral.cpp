@@ -93,13 +93,17 @@ void CPeripheral::CreateDisplayWindows(int flags)
         return;
     }
     DestroyDisplayWindows();
-    const int w = (flags & krovel::kStretchWider) ? 512 : 256;
-    const int h = (flags & krovel::kStretchHigher) ? 384 : 192;
+    displayFlags = flags;
     CRect client;
     GetClientRect(&client);
+    // The exact machine's bordered picture where it fits unscaled with the key strip below it.
+    const bool bordered = HandheldShowsBorder(flags);
+    const int w = bordered ? krovel::BorderedWidth(flags) : (flags & krovel::kStretchWider) ? 512 : 256;
+    const int h = bordered ? krovel::BorderedHeight(flags) : (flags & krovel::kStretchHigher) ? 384 : 192;
     const int x = (client.Width() - w) >> 1;  // rounded towards minus infinity
     displayOffset = x;
     auto display = std::make_unique<DisplayWindow>();
+    display->SetSourceHasBorder(bordered);
     if (!display->CreateDisplay(this, x, w, h)) {
         AfxThrowMemoryException();
     }
@@ -134,6 +138,14 @@ CRect CPeripheral::DesktopPictureArea() const
 bool CPeripheral::WantsBorderedPicture() const
 {
     return machine && machine->exactTiming != 0;
+}
+
+bool CPeripheral::HandheldShowsBorder(int flags) const
+{
+    CRect client;
+    GetClientRect(&client);
+    return WantsBorderedPicture() && client.Width() >= krovel::BorderedWidth(flags) &&
+           client.Height() >= krovel::BorderedHeight(flags) + KeyStripHeight();
 }
 
 void CPeripheral::CreateDesktopDisplay(int flags)
@@ -210,14 +222,26 @@ void CPeripheral::AfterFrame()
 
 void CPeripheral::MatchPresentation()
 {
-    if (!displayWindow || !displayWindow->Scaled() || !machine) {
+    if (!displayWindow || !machine) {
+        return;
+    }
+    const int flags = displayFlags;
+    if (!displayWindow->Scaled()) {
+        // The handheld's picture and the key strip below it are laid out again.
+        if (HandheldShowsBorder(flags) != displayWindow->SourceHasBorder()) {
+            CreateDisplayWindows(flags);
+            machine->MarkAllRowsDirty();
+            if (keyStrip) {
+                keyStrip->DrawSpeedKeys(Model() != nullptr);
+            }
+            Invalidate(TRUE);
+        }
         return;
     }
     const bool bordered = WantsBorderedPicture();
     if (bordered == displayWindow->SourceHasBorder()) {
         return;
     }
-    const int flags = displayFlags;
     if (bordered) {
         displayWindow->ChangeBitmap(krovel::BorderedWidth(flags), krovel::BorderedHeight(flags), true);
     } else {

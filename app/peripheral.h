@@ -59,7 +59,8 @@ public:
     // follows the timing mode.
     void AfterFrame();
     // The desktop shows the exact machine's own bordered picture, the fast one's screen inside a
-    // border area: the display's bitmap is made again when the mode has changed.
+    // border area (the handheld too where the bordered picture fits unscaled): the display is
+    // made again when the mode has changed.
     void MatchPresentation();
 
     // ---- krovel::IMachineOwner ----
@@ -111,6 +112,8 @@ private:
     void CreateDesktopDisplay(int stretchFlags);
     // Whether the desktop's display shows the machine's bordered picture.
     bool WantsBorderedPicture() const;
+    // Whether the handheld's display does: it must fit unscaled above the key strip.
+    bool HandheldShowsBorder(int stretchFlags) const;
     int KeyStripHeight() const;
 
     krovel::KeySettings keys;
