@@ -88,7 +88,8 @@ public:
     bool IsKeyDown(SpectrumKey key) const { return (keyRows[key.row] & (1 << key.bit)) == 0; }
 
     // --- display ---
-    // Draws the changed rows; direct: show the bitmap now, else invalidate the display window.
+    // Draws the changed rows (and, on a surface that carries its border, the border when it
+    // changed); direct: show the bitmap now, else invalidate the display window.
     void RenderScreen(bool direct);
     void MarkAllRowsDirty() {
         display.MarkAllRowsDirty();

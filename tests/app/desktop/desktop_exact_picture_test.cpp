@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_container.h"
+#include "app/applicationwide_model.h"
 #include "app/display_window.h"
 #include "app/exact_timing_setting.h"
 #include "app/peripheral.h"
@@ -107,5 +108,31 @@ TEST(desktop_exact_picture, shows_the_beam_timed_border_then_follows_the_exact_t
     machine->exactTiming = 1;
     emulator.RunFrames(8);
     EXPECT_TRUE(emulator.Screen()->displayWindow->SourceHasBorder());
+    ExpectBorderedPicture(DisplayOf(emulator));
+}
+
+TEST(desktop_exact_picture, with_both_stretch_settings_each_picture_pixel_is_doubled)
+{
+    ClearEmulatorRegistry();
+    {
+        InProcessEmulator first(L"");
+        ASSERT_TRUE(first.started);
+        krovel::app::WriteExactTimingSetting(true);
+        first.Close();
+    }
+    InProcessEmulator emulator(L"\"" + BorderSplitSnapshot(L"border-split.sna") + L"\"");
+    ASSERT_TRUE(emulator.started);
+    ASSERT_TRUE(SizeScreenWindow(emulator, 1000, 650));
+    // "Wider" and "Higher" as the Options sheet applies them: a 704 x 592 bitmap, factor 1 in
+    // 1000 x 650, so each picture pixel is 2 x 2 screen pixels at the same places as unstretched.
+    emulator.Model()->stretchFlags = 3;
+    emulator.View()->machine->BuildDisplay();
+    emulator.RunFrames(8);
+    DisplayWindow* display = emulator.Screen()->displayWindow.get();
+    ASSERT_NE(display, nullptr);
+    EXPECT_TRUE(display->SourceHasBorder());
+    EXPECT_EQ(display->Surface().Width(), 704);
+    EXPECT_EQ(display->Surface().Height(), 592);
+    EXPECT_EQ(display->Placement().scale, 1);
     ExpectBorderedPicture(DisplayOf(emulator));
 }
