@@ -46,8 +46,8 @@ public:
         return pixels.data();
     }
     uint8_t At(int x, int y) const { return Indices()[std::size_t(y) * PictureCrop::kWidth + std::size_t(x)]; }
-    // The picture as runs of one colour, line after line, left to right (the screen area is no
-    // run's). A run starts at an even pixel: the beam draws two pixels a T-state.
+    // The picture as runs of one colour, line after line, left to right; none covers the screen
+    // area. A run starts and ends at an even pixel: the beam draws two pixels a T-state.
     struct Run {
         uint16_t y, x0, x1;
         uint8_t index;
