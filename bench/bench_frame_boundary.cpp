@@ -26,8 +26,10 @@ void BM_FrameBoundary(benchmark::State& state) {
     machine->Reset();
     machine->BuildDisplay();
     machine->framesPerRefresh = 1;
+    // A varied screen without FLASH attributes: the flash period (16 frames exact, 25 fast) would
+    // otherwise redraw rows that are no work of the frame's.
     for (int i = 0; i < 6912; ++i) {
-        machine->ramBank[5][i] = uint8_t(i * 37 + (i >> 8));
+        machine->ramBank[5][i] = uint8_t((i * 37 + (i >> 8)) & (i >= 6144 ? 0x7F : 0xFF));
     }
     uint8_t value = 0;
     int colour = 0;
