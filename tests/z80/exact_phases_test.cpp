@@ -38,9 +38,7 @@ public:
         for (int k : {5, 2, 0}) std::memset(ramBank[k], 0, 0x4000);
         portValue = 0x5A;
     }
-    void BeforeScreenWrite(uint16_t address, int32_t tstate) override {
-        events.push_back({'w', address, tstate});
-    }
+    void BeforeScreenWrite(uint16_t address, int32_t tstate) override { events.push_back({'w', address, tstate}); }
     uint8_t ReadPort(uint16_t port) override {
         events.push_back({'i', port, cycleCounter + frameLength});
         return TestCore::ReadPort(port);
@@ -50,8 +48,8 @@ public:
     std::string State() const {
         char b[160];
         std::snprintf(b, sizeof b, "pc %04x sp %04x af %02x%02x bc %04x de %04x hl %04x ix %04x r %02x t %d",
-                      PC.w & 0xFFFF, SP.w & 0xFFFF, A, GetF(), BC.w & 0xFFFF, DE.w & 0xFFFF,
-                      HL.w & 0xFFFF, IX.w & 0xFFFF, unsigned((rBase & 0x7F) | rBit7), cycleCounter);
+                      PC.w & 0xFFFF, SP.w & 0xFFFF, A, GetF(), BC.w & 0xFFFF, DE.w & 0xFFFF, HL.w & 0xFFFF,
+                      IX.w & 0xFFFF, unsigned((rBase & 0x7F) | rBit7), cycleCounter);
         return b;
     }
 };
@@ -164,9 +162,9 @@ TEST(z80_phases, instructions_at_every_t_state_match_the_walk) {
                             tstates[k] = c.cycleCounter + budget;
                             c.frameLength = frame;
                         }
-                        const std::string where = std::string(p.what) + (is48K ? " 48K" : " 128K") +
-                                                  " at " + std::to_string(at) + " I " + std::to_string(i) +
-                                                  " T-state " + std::to_string(s);
+                        const std::string where = std::string(p.what) + (is48K ? " 48K" : " 128K") + " at " +
+                                                  std::to_string(at) + " I " + std::to_string(i) + " T-state " +
+                                                  std::to_string(s);
                         ASSERT_EQ(tstates[0], tstates[1]) << where;
                         ASSERT_EQ(phased.events, walked.events) << where;
                         ASSERT_EQ(phased.State(), walked.State()) << where;
@@ -208,11 +206,15 @@ TEST(z80_phases, frames_match_the_walk) {
         std::initializer_list<int> code;
     };
     const FrameProgram programs[] = {
-        {"screen loop", 0x8000, {0xF3, 0x21, 0x00, 0x40, 0x01, 0x00, 0x1B, 0x34, 0x23, 0x0B, 0x78, 0xB1, 0x20, 0xF9, 0x18, 0xF1}},
-        {"screen loop in contended code with interrupts", 0x6000,
+        {"screen loop",
+         0x8000,
+         {0xF3, 0x21, 0x00, 0x40, 0x01, 0x00, 0x1B, 0x34, 0x23, 0x0B, 0x78, 0xB1, 0x20, 0xF9, 0x18, 0xF1}},
+        {"screen loop in contended code with interrupts",
+         0x6000,
          {0xFB, 0x21, 0x00, 0x40, 0x01, 0x00, 0x1B, 0x34, 0x23, 0x0B, 0x78, 0xB1, 0x20, 0xF9, 0x18, 0xF1}},
         {"HALT in contended code", 0x6000, {0xFB, 0x76, 0x18, 0xFC}},
-        {"LDIR to the screen with interrupts", 0x8000,
+        {"LDIR to the screen with interrupts",
+         0x8000,
          {0xFB, 0x21, 0x00, 0x90, 0x11, 0x00, 0x40, 0x01, 0x00, 0x1B, 0xED, 0xB0, 0x18, 0xF3}},
     };
     // The interrupt routine at 0x9100 writes the screen through HL and returns with EI.
@@ -236,8 +238,8 @@ TEST(z80_phases, frames_match_the_walk) {
             const std::string where = std::string(p.what) + (is48K ? " 48K" : " 128K");
             EXPECT_EQ(phased.State(), walked.State()) << where;
             EXPECT_GT(walked.events.size(), 0u) << where;
-            EXPECT_TRUE(phased.events == walked.events) << where << ": " << phased.events.size() << " events against "
-                                                        << walked.events.size();
+            EXPECT_TRUE(phased.events == walked.events)
+                << where << ": " << phased.events.size() << " events against " << walked.events.size();
         }
     }
 }
