@@ -31,7 +31,7 @@ public:
     std::wstring lastFolder;
     std::wstring lastPath;
     int frameTaskId = 0;
-    int waveDoneNotices = 0;  // buffers the device has given back
+    int waveDoneNotices = 0;          // buffers the device has given back
     bool soundDeviceMissing = false;  // the last attempt to open the sound device failed
 
     TApplicationwideModel* Model() const;
@@ -71,7 +71,7 @@ public:
     void LoadFileSettings(const std::wstring& name) override;
     void ClearKempstonFireKeys() override;
     void ShowStatusText(const std::wstring& text) override;
-    void ShowErrorBox(int stringId, const std::wstring& text) override;
+    void ShowFileError(krovel::FileError error) override;
     void RedrawKeyStrip() override;
     void RecalcLayout() override;
     void SetLastFolder(const std::wstring& folder) override { lastFolder = folder; }

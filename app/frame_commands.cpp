@@ -44,10 +44,7 @@ public:
     explicit ViewPropertyTarget(CAppContainer& container) : view(container) {}
 
     int MachineIs48K() override { return view.machine ? view.machine->is48K : 0; }
-    bool OpenSound() override
-    {
-        return view.OpenSound();
-    }
+    bool OpenSound() override { return view.OpenSound(); }
     void CloseSound() override
     {
         if (view.machine) {
@@ -123,8 +120,8 @@ bool OpenChosenFile(const std::wstring& path)
         return false;
     }
     // A tape given to a running program (its next part) cannot change the model under it.
-    const bool insertOnly = view->machine && krovel::KindOfFile(path) == krovel::FileKind::Tape &&
-                            krovel::ProgramIsRunning(*view->machine);
+    const bool insertOnly =
+        view->machine && krovel::KindOfFile(path) == krovel::FileKind::Tape && krovel::ProgramIsRunning(*view->machine);
     if (view->machine && !insertOnly) {
         ChooseMachineForFile(*view->machine, path);
     }
@@ -262,62 +259,23 @@ void ShowProperties(CAppContainer& view)
         return;
     }
     view.ForcePause();
-    PropertySettings current =
-        SettingsFromModel(*model, view.machine ? view.machine->is48K : 0, RealSpeed().Enabled(),
-                          view.machine && view.machine->exactTiming != 0);
-    current.instantLoad = InstantLoadEnabled(view) ? 1 : 0;
-    current.stereo = static_cast<int>(ReadStereoSetting());
+    // The pages edit this copy of the settings in force; only OK applies it.
+    PropertySettings chosen = SettingsFromModel(*model, view.machine ? view.machine->is48K : 0, RealSpeed().Enabled(),
+                                                view.machine && view.machine->exactTiming != 0);
+    chosen.instantLoad = InstantLoadEnabled(view) ? 1 : 0;
+    chosen.stereo = static_cast<int>(ReadStereoSetting());
 
     CSpectrumPropSheet sheet(&view);
-    CPropSpectrum spectrum;
-    spectrum.sound = current.sound;
-    spectrum.higher = current.higher;
-    spectrum.wider = current.wider;
-    spectrum.is48K = current.is48K;
-    spectrum.realSpeed = current.realSpeed;
-    spectrum.exactTiming = current.exactTiming;
-    spectrum.instantLoad = current.instantLoad;
-    spectrum.stereo = current.stereo;
+    CPropSpectrum spectrum(chosen);
     spectrum.noSoundDevice = view.soundDeviceMissing || view.Wave().DeviceCount() <= 0;
-    CPropCursor cursor;
-    cursor.kempston = current.kempston;
-    cursor.tab = current.tab;
-    cursor.space = current.space;
-    cursor.enter = current.enter;
-    cursor.up = current.cursor[0];
-    cursor.down = current.cursor[1];
-    cursor.left = current.cursor[2];
-    cursor.right = current.cursor[3];
-    Cpropkeys keys;
-    for (int k = 0; k < 10; ++k) {
-        keys.keys[k] = current.speedKeys[k];
-    }
+    CPropCursor cursor(chosen);
+    Cpropkeys keys(chosen);
     sheet.AddPage(&spectrum);
     sheet.AddPage(&cursor);
     sheet.AddPage(&keys);
 
     bool reopen = false;
     if (const NoRelease noRelease(GetMainFrame()); sheet.DoModal() == IDOK) {
-        PropertySettings chosen = current;
-        chosen.sound = spectrum.sound;
-        chosen.higher = spectrum.higher;
-        chosen.wider = spectrum.wider;
-        chosen.is48K = spectrum.is48K;
-        chosen.realSpeed = spectrum.realSpeed;
-        chosen.exactTiming = spectrum.exactTiming;
-        chosen.instantLoad = spectrum.instantLoad;
-        chosen.stereo = spectrum.stereo;
-        chosen.kempston = cursor.kempston;
-        chosen.tab = cursor.tab;
-        chosen.space = cursor.space;
-        chosen.enter = cursor.enter;
-        chosen.cursor[0] = cursor.up;
-        chosen.cursor[1] = cursor.down;
-        chosen.cursor[2] = cursor.left;
-        chosen.cursor[3] = cursor.right;
-        for (int k = 0; k < 10; ++k) {
-            chosen.speedKeys[k] = keys.keys[k];
-        }
         ViewPropertyTarget target(view);
         reopen = ApplyPropertySettings(*model, target, chosen);
     }

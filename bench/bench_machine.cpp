@@ -1,7 +1,8 @@
 // Whole emulated frames of the booted 48K machine, rendering included: the ROM waiting at its
 // prompt, and a program that changes the screen all the time (also on the exact machine, whose
-// picture is beam-timed). Reported as emulated frames per
-// second ("frames/s") and as a multiple of the real machine's 50 frames per second ("x50fps").
+// picture is beam-timed, with the program in uncontended and in contended memory). Reported as
+// emulated frames per second ("frames/s") and as a multiple of the real machine's 50 frames per
+// second ("x50fps").
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -30,7 +31,8 @@ struct BootedMachine {
     }
 
     // Interrupts off, then forever: increment every byte of the screen, pixels and attributes.
-    void StartScreenBusyProgram() {
+    // At 0x8000, or in contended memory (0x6000), where every fetch waits for the ULA too.
+    void StartScreenBusyProgram(uint16_t at = 0x8000) {
         static const uint8_t program[] = {
             0xF3,              // DI
             0x21, 0x00, 0x40,  // outer: LD HL,0x4000
@@ -44,13 +46,13 @@ struct BootedMachine {
             0x18, 0xF1,        //        JR outer
         };
         for (size_t i = 0; i < sizeof program; ++i) {
-            machine->WriteByte(uint32_t(0x8000 + i), program[i]);
+            machine->WriteByte(uint32_t(at + i), program[i]);
         }
-        machine->PC.w = 0x8000;
+        machine->PC.w = at;
     }
 };
 
-void RunFrames(benchmark::State& state, bool busy, bool exact = false) {
+void RunFrames(benchmark::State& state, bool busy, bool exact = false, uint16_t at = 0x8000) {
     BootedMachine b;
     if (!b.Boot()) {
         state.SkipWithError("spectrum.rom not found");
@@ -62,7 +64,7 @@ void RunFrames(benchmark::State& state, bool busy, bool exact = false) {
         b.machine->RunFrame();
     }
     if (busy) {
-        b.StartScreenBusyProgram();
+        b.StartScreenBusyProgram(at);
     }
     b.machine->framesPerRefresh = int32_t(state.range(0));
     for (auto _ : state) {
@@ -77,10 +79,12 @@ void RunFrames(benchmark::State& state, bool busy, bool exact = false) {
 void BM_MachineFramesAtPrompt(benchmark::State& state) { RunFrames(state, false); }
 void BM_MachineFramesScreenBusy(benchmark::State& state) { RunFrames(state, true); }
 void BM_MachineFramesScreenBusyExact(benchmark::State& state) { RunFrames(state, true, true); }
+void BM_MachineFramesScreenBusyExactContendedCode(benchmark::State& state) { RunFrames(state, true, true, 0x6000); }
 
 BENCHMARK(BM_MachineFramesAtPrompt)->ArgName("framesPerRefresh")->Arg(1)->Arg(6);
 BENCHMARK(BM_MachineFramesScreenBusy)->ArgName("framesPerRefresh")->Arg(1)->Arg(6);
 BENCHMARK(BM_MachineFramesScreenBusyExact)->ArgName("framesPerRefresh")->Arg(1)->Arg(6);
+BENCHMARK(BM_MachineFramesScreenBusyExactContendedCode)->ArgName("framesPerRefresh")->Arg(6);
 
 }  // namespace
 }  // namespace krovel

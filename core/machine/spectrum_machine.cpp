@@ -84,11 +84,11 @@ void CSpectrumMachine::ApplyTiming() {
     if (exactTiming) {
         frameLength = timing->frameLength;
         contentionTable = timing->contention;
-        contentionFreeRun = timing->freeRun;
+        contentionPhases = timing->phases;
     } else {
         frameLength = kFastFrameLength;
         contentionTable = nullptr;
-        contentionFreeRun = nullptr;
+        contentionPhases = nullptr;
     }
     UpdateSlotFlags();
 }

@@ -1,8 +1,12 @@
 // The ULA timing of the two models and the contention tables built from it.
 #include "core/machine/ula_timing.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+
+#include "core/z80/spectrum_core.h"
+#include "core/z80/z80_cycle_table.h"
 
 namespace krovel {
 
@@ -27,17 +31,22 @@ std::array<uint8_t, kFrame + UlaTiming::kContentionSlack> BuildContention(int32_
     return table;
 }
 
-// From each T-state, the T-states up to the next one with a delay (0 at one); past the table
-// there is none.
+// From the end backwards: the T-states free of delays from each T-state (past the table there are
+// none), whether the longest form fits in them, and how long that answer stays the same.
 template <std::size_t kSize>
-std::array<uint8_t, kSize> BuildFreeRun(const std::array<uint8_t, kSize>& contention) {
-    std::array<uint8_t, kSize> run{};
-    uint32_t n = 255;
+std::array<uint8_t, kSize> BuildPhases(const std::array<uint8_t, kSize>& contention) {
+    std::array<uint8_t, kSize> phases{};
+    uint32_t free = kSize;  // beyond the end: free for ever
+    uint8_t next = CSpectrumCore::kPhaseQuiet;  // the phase after the current T-state
+    uint32_t length = 0;
     for (std::size_t i = kSize; i-- > 0;) {
-        n = contention[i] != 0 ? 0 : (n < 255 ? n + 1 : 255);
-        run[i] = uint8_t(n);
+        free = contention[i] != 0 ? 0 : free + 1;
+        const uint8_t phase = free >= uint32_t(kLongestForm) ? CSpectrumCore::kPhaseQuiet : 0;
+        length = phase == next ? std::min<uint32_t>(length + 1, 0x7F) : 1;
+        next = phase;
+        phases[i] = uint8_t(phase | length);
     }
-    return run;
+    return phases;
 }
 
 }  // namespace
@@ -46,10 +55,10 @@ std::array<uint8_t, kSize> BuildFreeRun(const std::array<uint8_t, kSize>& conten
 const UlaTiming& UlaTimingFor(bool is48K) {
     static const auto k48KContention = BuildContention<k48KFrame>(14335, 224);
     static const auto k128KContention = BuildContention<k128KFrame>(14361, 228);
-    static const auto k48KFreeRun = BuildFreeRun(k48KContention);
-    static const auto k128KFreeRun = BuildFreeRun(k128KContention);
-    static const UlaTiming k48K{k48KFrame, 224, 32, 14335, 14336, k48KContention.data(), k48KFreeRun.data()};
-    static const UlaTiming k128K{k128KFrame, 228, 36, 14361, 14364, k128KContention.data(), k128KFreeRun.data()};
+    static const auto k48KPhases = BuildPhases(k48KContention);
+    static const auto k128KPhases = BuildPhases(k128KContention);
+    static const UlaTiming k48K{k48KFrame, 224, 32, 14335, 14336, k48KContention.data(), k48KPhases.data()};
+    static const UlaTiming k128K{k128KFrame, 228, 36, 14361, 14364, k128KContention.data(), k128KPhases.data()};
     return is48K ? k48K : k128K;
 }
 

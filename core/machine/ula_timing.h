@@ -14,7 +14,7 @@ struct UlaTiming {
     int32_t firstContended;   // first T-state of the contention pattern (top screen line)
     int32_t displayStart;     // T-state at which the beam draws the top-left screen pixel
     const uint8_t* contention;  // delay of a contended cycle at each T-state, frameLength + 512 entries
-    const uint8_t* freeRun;     // for each of them: T-states to the next nonzero delay, at most 255
+    const uint8_t* phases;      // for each of them: the exact processor's phase (CSpectrumCore::contentionPhases)
 
     // When the ULA reads the bytes of screen line r (0..191), column x (0..31): the pixel byte at
     // this T-state, its attribute one T-state later. Bytes are fetched in pairs of columns, pixel,

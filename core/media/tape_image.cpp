@@ -27,27 +27,43 @@ struct KindName {
     const wchar_t* name;
 };
 constexpr KindName kKindNames[] = {
-    {TapeBlockKind::StandardData, L"Standard data"}, {TapeBlockKind::TurboData, L"Turbo data"},
-    {TapeBlockKind::PureTone, L"Pure tone"},         {TapeBlockKind::PulseSequence, L"Pulses"},
-    {TapeBlockKind::PureData, L"Pure data"},         {TapeBlockKind::DirectRecording, L"Direct recording"},
-    {TapeBlockKind::CswRecording, L"CSW recording"}, {TapeBlockKind::GeneralizedData, L"Generalized data"},
-    {TapeBlockKind::Pause, L"Pause"},                {TapeBlockKind::GroupStart, L"Group start"},
-    {TapeBlockKind::GroupEnd, L"Group end"},         {TapeBlockKind::Jump, L"Jump"},
-    {TapeBlockKind::LoopStart, L"Loop start"},       {TapeBlockKind::LoopEnd, L"Loop end"},
-    {TapeBlockKind::CallSequence, L"Call sequence"}, {TapeBlockKind::Return, L"Return"},
-    {TapeBlockKind::Select, L"Select block"},        {TapeBlockKind::StopIf48K, L"Stop if 48K"},
-    {TapeBlockKind::SignalLevel, L"Signal level"},   {TapeBlockKind::Text, L"Text"},
-    {TapeBlockKind::Message, L"Message"},            {TapeBlockKind::ArchiveInfo, L"Archive info"},
-    {TapeBlockKind::HardwareType, L"Hardware type"}, {TapeBlockKind::CustomInfo, L"Custom info"},
+    {TapeBlockKind::StandardData, L"Standard data"},
+    {TapeBlockKind::TurboData, L"Turbo data"},
+    {TapeBlockKind::PureTone, L"Pure tone"},
+    {TapeBlockKind::PulseSequence, L"Pulses"},
+    {TapeBlockKind::PureData, L"Pure data"},
+    {TapeBlockKind::DirectRecording, L"Direct recording"},
+    {TapeBlockKind::CswRecording, L"CSW recording"},
+    {TapeBlockKind::GeneralizedData, L"Generalized data"},
+    {TapeBlockKind::Pause, L"Pause"},
+    {TapeBlockKind::GroupStart, L"Group start"},
+    {TapeBlockKind::GroupEnd, L"Group end"},
+    {TapeBlockKind::Jump, L"Jump"},
+    {TapeBlockKind::LoopStart, L"Loop start"},
+    {TapeBlockKind::LoopEnd, L"Loop end"},
+    {TapeBlockKind::CallSequence, L"Call sequence"},
+    {TapeBlockKind::Return, L"Return"},
+    {TapeBlockKind::Select, L"Select block"},
+    {TapeBlockKind::StopIf48K, L"Stop if 48K"},
+    {TapeBlockKind::SignalLevel, L"Signal level"},
+    {TapeBlockKind::Text, L"Text"},
+    {TapeBlockKind::Message, L"Message"},
+    {TapeBlockKind::ArchiveInfo, L"Archive info"},
+    {TapeBlockKind::HardwareType, L"Hardware type"},
+    {TapeBlockKind::CustomInfo, L"Custom info"},
     {TapeBlockKind::Glue, L"Glue"},
 };
 
+// Where the fields of a ROM header block sit: the flag byte, then the 17-byte header and the checksum.
+enum RomHeaderField : size_t { kFlag = 0, kType = 1, kName = 2, kNameLength = 10, kRomHeaderBlockSize = 19 };
+
 // "Program: NAME", "Bytes: NAME" ... of a ROM header block (flag 0, 17 bytes of header).
 std::wstring HeaderName(const std::vector<uint8_t>& data) {
-    if (data.size() < 19 || data[0] != 0x00) return L"";
+    if (data.size() < kRomHeaderBlockSize || data[kFlag] != 0x00) return L"";
     static const wchar_t* const kTypes[] = {L"Program: ", L"Number array: ", L"Character array: ", L"Bytes: "};
-    const wchar_t* type = data[1] < 4 ? kTypes[data[1]] : L"";
-    std::string name(data.begin() + 2, data.begin() + 12);
+    const uint8_t typeByte = data[kType];
+    const wchar_t* type = typeByte < 4 ? kTypes[typeByte] : L"";
+    std::string name(data.begin() + kName, data.begin() + kName + kNameLength);
     while (!name.empty() && name.back() == ' ') name.pop_back();
     return type + Widen(name);
 }
@@ -79,8 +95,7 @@ std::wstring TapeBlockName(const TapeBlock& block) {
         case TapeBlockKind::GroupStart:
         case TapeBlockKind::Text:
         case TapeBlockKind::Message:
-        case TapeBlockKind::CustomInfo:
-            return Widen(block.text);
+        case TapeBlockKind::CustomInfo: return Widen(block.text);
         case TapeBlockKind::ArchiveInfo:
             for (const auto& [id, text] : block.archive)
                 if (id == 0x00) return Widen(text);  // the title
@@ -91,26 +106,21 @@ std::wstring TapeBlockName(const TapeBlock& block) {
             swprintf(text, 32, L"%u ms", unsigned(block.pauseMs));
             return text;
         }
-        default:
-            return L"";
+        default: return L"";
     }
 }
 
 uint32_t TapeBlockLength(const TapeBlock& block) {
-    if (block.IsDataBlock()) return block.kind == TapeBlockKind::StandardData && block.declaredLength
-                                       ? block.declaredLength
-                                       : uint32_t(block.data.size());
+    if (block.IsDataBlock())
+        return block.kind == TapeBlockKind::StandardData && block.declaredLength ? block.declaredLength
+                                                                                 : uint32_t(block.data.size());
     switch (block.kind) {
         case TapeBlockKind::DirectRecording:
-        case TapeBlockKind::GeneralizedData:
-            return uint32_t(block.data.size());
+        case TapeBlockKind::GeneralizedData: return uint32_t(block.data.size());
         case TapeBlockKind::PulseSequence:
-        case TapeBlockKind::CswRecording:
-            return uint32_t(block.pulses.size());
-        case TapeBlockKind::PureTone:
-            return block.pilotCount;
-        default:
-            return 0;
+        case TapeBlockKind::CswRecording: return uint32_t(block.pulses.size());
+        case TapeBlockKind::PureTone: return block.pilotCount;
+        default: return 0;
     }
 }
 

@@ -3,6 +3,6 @@
 
 namespace krovel {
 
-template void RunExactWith<ExactContended>(CSpectrumCore& core);
+template void RunExactWith<ExactContended>(CSpectrumCore& core, int32_t end);
 
 }  // namespace krovel

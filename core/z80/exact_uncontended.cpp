@@ -3,6 +3,6 @@
 
 namespace krovel {
 
-template void RunExactWith<ExactUncontended>(CSpectrumCore& core);
+template void RunExactWith<ExactUncontended>(CSpectrumCore& core, int32_t end);
 
 }  // namespace krovel

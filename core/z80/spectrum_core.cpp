@@ -26,7 +26,7 @@ CSpectrumCore::CSpectrumCore() {
     halted = 0;
     exactTiming = 0;
     contentionTable = nullptr;
-    contentionFreeRun = nullptr;
+    contentionPhases = nullptr;
     for (uint8_t& f : slotFlags) f = 0;
     interruptLength = 32;
     frameLength = 70000;

@@ -15,7 +15,7 @@
 //   T-states go into the new frame); the exact one takes it itself at an instruction boundary
 //   while the frame T-state is below interruptLength, and EndOfFrame returns 0 there.
 // - exactTiming picks the processor once per RunFrame. The exact one also reads contentionTable
-//   (delay of a contended cycle by frame T-state) with contentionFreeRun, slotFlags (which 16 KB slots are contended or
+//   (delay of a contended cycle by frame T-state) with contentionPhases, slotFlags (which 16 KB slots are contended or
 //   hold the shown screen) and interruptLength; the machine keeps them up to date. During
 //   ReadPort and WritePort in exact mode the frame T-state is that of the I/O cycle itself.
 // - While paused, RunFrame only calls EndOfFrame.
@@ -159,10 +159,12 @@ public:
     // Delay of a contended cycle starting at frame T-state t (t = cycleCounter + frameLength), for
     // 0 <= t < frameLength + 512; nullptr: no contention. Filled by the machine.
     const uint8_t* contentionTable;
-    // For the same T-states: how many T-states from t to the first one at or after it whose delay
-    // is not zero, at most 255 (an overrun past the table counts as no delay); nullptr: not known,
-    // and the exact processor looks at every cycle. Filled by the machine with its table.
-    const uint8_t* contentionFreeRun;
+    // For the same T-states, the phases of the exact processor: bit 7 set where no delay falls
+    // within the longest instruction form (kLongestForm T-states) from t, clear where one may;
+    // the low bits count the T-states from t that stay in the same phase (at most 127). An
+    // overrun past the table has no delays. nullptr: not known, every cycle is looked at.
+    static constexpr uint8_t kPhaseQuiet = 0x80;
+    const uint8_t* contentionPhases;
     uint8_t slotFlags[4];
     int32_t interruptLength;           // T-states /INT stays active from the frame start
 

@@ -123,6 +123,7 @@ void Compile(const char* src, CycleForm& form) {
             t += tstates;
     };
     auto bus = [&](int tstates) {
+        form.busAt[k] = uint8_t(t + form.extra);
         if (++k >= kFormGaps) std::abort();
         count(tstates);
     };

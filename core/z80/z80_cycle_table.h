@@ -32,11 +32,14 @@ enum CycleGroup : int {
 struct CycleForm {
     uint8_t gap[kFormGaps];       // gap[k]: before bus cycle k (0 = the first opcode fetch)
     uint8_t gapUntaken[kFormGaps];  // the same, up to where the conditional part begins
+    uint8_t busAt[kFormGaps];       // T-states from the start to bus cycle k, without contention
     uint8_t total;  // T-states without contention, the conditional part left out
     uint8_t extra;  // T-states of the conditional part
     uint8_t ioAt;   // T-states from the start to the I/O cycle (0 if none)
     uint8_t busCycles;
+    uint8_t pad[4];  // a power of two: a form is found with a shift
 };
+static_assert(sizeof(CycleForm) == 32);
 
 // The compiled forms: [group][opcode] (built on first use).
 using CycleFormTable = CycleForm[6][256];

@@ -15,19 +15,30 @@
 
 namespace krovel {
 
-// Timing policies: with contention (a contention table or a screen slot is present), or without.
+// Timing policies: walking every form's cycles to place the contention delays (a contention table
+// or a screen slot is present), the forms' totals alone where no cycle can be delayed but writes
+// to the screen are announced at their T-states (a stretch of T-states with no delay in reach),
+// or the totals alone.
 struct ExactUncontended {
     static constexpr bool kContended = false;
+    static constexpr bool kScreenTimed = false;
+};
+struct ExactQuiet {
+    static constexpr bool kContended = false;
+    static constexpr bool kScreenTimed = true;
 };
 struct ExactContended {
     static constexpr bool kContended = true;
+    static constexpr bool kScreenTimed = true;
 };
 
 // One frame of the exact processor with the given policy (each in its own translation unit).
+// Runs while the counter is below `end` (at most 0).
 template <class Timing>
-void RunExactWith(CSpectrumCore& core);
-extern template void RunExactWith<ExactUncontended>(CSpectrumCore& core);
-extern template void RunExactWith<ExactContended>(CSpectrumCore& core);
+void RunExactWith(CSpectrumCore& core, int32_t end);
+extern template void RunExactWith<ExactUncontended>(CSpectrumCore& core, int32_t end);
+extern template void RunExactWith<ExactQuiet>(CSpectrumCore& core, int32_t end);
+extern template void RunExactWith<ExactContended>(CSpectrumCore& core, int32_t end);
 
 // The memory map while a frame runs: a copy of the machine's four read and write entries, kept
 // apart from the processor's state (indexed at run time, it would pin that state to memory) and
@@ -40,20 +51,22 @@ struct ExactPages {
 template <class Timing>
 class ExactZ80 {
 public:
-    // One frame: the state is loaded from the record, run, and stored back.
-    static void Run(CSpectrumCore& core);
+    // One frame, or its part up to `end`: the state is loaded from the record, run up to
+    // `end` (at most 0, the end of the frame), and stored back.
+    static void Run(CSpectrumCore& core, int32_t end);
 
 private:
     static constexpr bool kCont = Timing::kContended;
+    static constexpr bool kTimed = Timing::kScreenTimed;
 
     ExactZ80(CSpectrumCore& core, ExactPages& pages) : c(core), pages_(pages), forms_(CycleForms()) {}
     // The instructions of the frame, each opcode with its own handler and dispatch.
-    static void RunThreaded(CSpectrumCore& core);
+    static void RunThreaded(CSpectrumCore& core, int32_t end);
     // The boundary between runs of instructions: interrupts, HALT, and where the next run stops.
     // false at the end of the frame.
-    KROVEL_Z80_INLINE bool Boundary();
+    KROVEL_Z80_INLINE bool Boundary(int32_t end);
     KROVEL_Z80_INLINE uint8_t NextOpcode() {
-        Starting();
+        start = t;
         prevQ = q;
         q = 0;
         return FetchOpcode();
@@ -75,16 +88,14 @@ private:
     bool taken = false;  // the form's conditional part runs
     bool noInterrupt = false;
     const CycleForm* form = nullptr;
-    const uint8_t* gp = nullptr;  // the gap before the next bus cycle of the form (contended walk)
+    const uint8_t* gp = nullptr;  // the gap before the next bus cycle of the form
     uint32_t last = 0;            // the address of the last bus cycle
+    // Contention: the table and the slots as bit masks.
     const uint8_t* table = nullptr;
-    const uint8_t* freeRun = nullptr;
     uint32_t tableLimit = 0;
     int32_t frameLength = 0;
     uint32_t slotsContended = 0;  // bit s: slot s is contended
     uint32_t slotsScreen = 0;     // bit s: slot s shows the screen
-    uint32_t contended = 0;       // slotsContended, or none while no delay can fall in the instruction
-    bool quiet = false;
 
     // --- the record ---
     KROVEL_Z80_INLINE void Load();
@@ -109,9 +120,10 @@ private:
         const uint32_t i = uint32_t(t + frameLength);
         return i < tableLimit ? table[i] : 0;
     }
-    KROVEL_Z80_INLINE bool Contended(uint32_t addr) const { return (contended >> (addr >> 14)) & 1; }
+    KROVEL_Z80_INLINE bool Contended(uint32_t addr) const { return (slotsContended >> (addr >> 14)) & 1; }
     KROVEL_Z80_INLINE uint32_t Delay(uint32_t addr) const { return Contended(addr) ? TableAt() : 0; }
-    KROVEL_Z80_INLINE uint32_t IrAddress() const { return (uint32_t(c.I & 0xFF) << 8) | (r & 0x7F) | uint32_t(c.rBit7); }
+    // IR on the bus: only I, its high byte, picks the slot.
+    KROVEL_Z80_INLINE uint32_t IrSlotAddress() const { return uint32_t(c.I & 0xFF) << 8; }
     // The slots as the machine has them now (the map changes with a port write).
     KROVEL_Z80_INLINE void LoadSlots() {
         slotsContended = slotsScreen = 0;
@@ -119,27 +131,18 @@ private:
             if (c.slotFlags[s] & CSpectrumCore::kSlotContended) slotsContended |= 1u << s;
             if (c.slotFlags[s] & CSpectrumCore::kSlotScreen) slotsScreen |= 1u << s;
         }
-        contended = quiet ? 0 : slotsContended;
     }
-    // T-states from now to the next one with a delay (0: now), as far as the machine says.
-    KROVEL_Z80_INLINE uint32_t FreeRun() const {
-        const uint32_t i = uint32_t(t + frameLength);
-        return i < tableLimit ? freeRun[i] : 255;
-    }
-    // At the start of an instruction: when no delay falls within the longest form, no cycle of
-    // it is contended, whatever its addresses.
-    KROVEL_Z80_INLINE void Starting() {
-        start = t;
-        if constexpr (kCont) {
-            quiet = freeRun && FreeRun() >= uint32_t(kLongestForm);
-            contended = quiet ? 0 : slotsContended;
-        }
+    KROVEL_Z80_INLINE void LoadTiming() {
+        table = c.contentionTable;
+        frameLength = c.frameLength;
+        tableLimit = table ? uint32_t(frameLength + 512) : 0;
+        LoadSlots();
     }
     // A gap of internal cycles.
     KROVEL_Z80_INLINE void Gap(uint32_t g) {
         const uint32_t n = g & kGapCount;
         if (g & (kGapIr | kGapLast)) {
-            if (Contended((g & kGapIr) ? IrAddress() : last)) {
+            if (Contended((g & kGapIr) ? IrSlotAddress() : last)) {
                 for (uint32_t k = 0; k < n; ++k) t += int32_t(TableAt() + 1);
                 return;
             }
@@ -153,15 +156,14 @@ private:
     KROVEL_Z80_INLINE void Begin(int group, int op, int done) {
         form = &forms_[group][op];
         taken = false;
-        if constexpr (kCont) gp = form->gap + done;
+        if constexpr (kTimed) gp = form->gap + done;
         static_assert(offsetof(CycleForm, gapUntaken) == offsetof(CycleForm, gap) + kFormGaps);
     }
     KROVEL_Z80_INLINE void End() {
-        if constexpr (kCont) {
+        if constexpr (kCont)
             Gap(taken ? *gp : gp[kFormGaps]);  // gapUntaken follows gap
-        } else {
+        else
             t = start + form->total + (taken ? form->extra : 0);
-        }
     }
 
     // --- bus cycles ---
@@ -178,8 +180,8 @@ private:
             Internal();
             t += int32_t(Delay(addr) + 3);
             last = addr;
-            ++gp;
         }
+        if constexpr (kTimed) ++gp;
         return Peek(addr);
     }
     // A read outside the walk of a form (the DDCB displacement and opcode, before the form is known).
@@ -191,6 +193,8 @@ private:
         }
         return Peek(addr);
     }
+    // A write to the shown screen is announced first, at the T-state its cycle starts (after its
+    // delay).
     KROVEL_Z80_INLINE void Write(uint32_t addr, uint8_t v) {
         addr &= 0xFFFF;
         if constexpr (kCont) {
@@ -202,8 +206,13 @@ private:
             }
             t += 3;
             last = addr;
-            ++gp;
+        } else if constexpr (kTimed) {
+            if ((slotsScreen >> (addr >> 14)) & 1) {
+                Store();  // the machine may look at the registers
+                c.BeforeScreenWrite(uint16_t(addr), start + form->busAt[gp - form->gap] + frameLength);
+            }
         }
+        if constexpr (kTimed) ++gp;
         Poke(addr, v);
     }
     KROVEL_Z80_INLINE uint8_t FetchByte() {
@@ -243,17 +252,16 @@ private:
     KROVEL_Z80_INLINE void IoEarly(uint32_t port) {
         if constexpr (kCont) {
             Internal();
-            ++gp;
             t += int32_t(Delay(port) + 1);
         } else {
             t = start + form->ioAt + 1;
         }
+        if constexpr (kTimed) ++gp;
     }
     KROVEL_Z80_INLINE void IoLate(uint32_t port) {
         if constexpr (kCont) {
-            const bool high = Contended(port);
             if (port & 1) {
-                if (high) {
+                if (Contended(port)) {
                     for (int k = 0; k < 3; ++k) t += int32_t(TableAt() + 1);
                 } else {
                     t += 3;
@@ -455,7 +463,7 @@ private:
     KROVEL_Z80_INLINE void ExecuteIndexCB();
     KROVEL_Z80_INLINE void ExecutePrefix(int x);
     KROVEL_Z80_INLINE void AcceptInterrupt();
-    KROVEL_Z80_INLINE void Halted();
+    KROVEL_Z80_INLINE void Halted(int32_t end);
     KROVEL_Z80_INLINE void BlockIoEnd(uint8_t op, uint8_t v, uint32_t k);
     KROVEL_Z80_INLINE void BlockIoRepeat(uint8_t v);
 };

@@ -1,6 +1,6 @@
 // The exact processor's frame loop and instruction set (see z80_exact.h), as definitions that
-// each timing policy's own translation unit instantiates (exact_uncontended.cpp,
-// exact_contended.cpp), so that the two build in parallel.
+// each timing policy's own translation unit instantiates (exact_uncontended.cpp, exact_quiet.cpp,
+// exact_contended.cpp), so that they build in parallel.
 #pragma once
 
 #include "core/z80/z80_exact.h"
@@ -12,8 +12,8 @@ namespace krovel {
 using namespace exact;
 
 template <class Timing>
-void RunExactWith(CSpectrumCore& core) {
-    ExactZ80<Timing>::Run(core);
+void RunExactWith(CSpectrumCore& core, int32_t end) {
+    ExactZ80<Timing>::Run(core, end);
 }
 
 template <class Timing>
@@ -33,11 +33,7 @@ void ExactZ80<Timing>::Load() {
     r = uint32_t(c.rBase) & 0x7F;
     wz = uint32_t(c.MEMPTR) & 0xFFFF;
     noInterrupt = c.exactNoInterrupt_ != 0;
-    table = c.contentionTable;
-    freeRun = table ? c.contentionFreeRun : nullptr;
-    frameLength = c.frameLength;
-    tableLimit = table ? uint32_t(frameLength + 512) : 0;
-    LoadSlots();
+    LoadTiming();
 }
 
 template <class Timing>
@@ -65,7 +61,7 @@ uint8_t ExactZ80<Timing>::In(uint32_t port) {
     Store();
     const uint8_t v = c.ReadPort(uint16_t(port));
     LoadPages();
-    if constexpr (kCont) LoadSlots();
+    if constexpr (kTimed) LoadSlots();
     IoLate(port);
     return v;
 }
@@ -80,7 +76,7 @@ void ExactZ80<Timing>::Out(uint32_t port, uint8_t v) {
     if (port == 0x7FFD) c.SetPaging(v);
     c.WritePort(uint16_t(port), v, tstate);
     LoadPages();
-    if constexpr (kCont) LoadSlots();
+    if constexpr (kTimed) LoadSlots();
     IoLate(port);
 }
 
@@ -89,26 +85,26 @@ void ExactZ80<Timing>::Out(uint32_t port, uint8_t v) {
 // ends with its own dispatch of the next opcode, so that each handler's successor is predicted on
 // its own.
 template <class Timing>
-void ExactZ80<Timing>::Run(CSpectrumCore& core) {
+void ExactZ80<Timing>::Run(CSpectrumCore& core, int32_t end) {
     if constexpr (kCont) {
         // One dispatch for all: the walk of the forms makes each instruction large, and 256
         // handlers of their own would take minutes to build.
         ExactPages pages;
         ExactZ80 cpu(core, pages);
         cpu.Load();
-        while (cpu.Boundary()) {
+        while (cpu.Boundary(end)) {
             do {
                 cpu.template Execute<0>(cpu.NextOpcode());
             } while (cpu.t < cpu.stop);
         }
         cpu.Store();
     } else {
-        RunThreaded(core);
+        RunThreaded(core, end);
     }
 }
 
 template <class Timing>
-void ExactZ80<Timing>::RunThreaded(CSpectrumCore& core) {
+void ExactZ80<Timing>::RunThreaded(CSpectrumCore& core, int32_t end) {
 #define KROVEL_LABEL(h, l) &&op_##h##l,
 #define KROVEL_LABELS16(h)                                                                          \
     KROVEL_LABEL(h, 0) KROVEL_LABEL(h, 1) KROVEL_LABEL(h, 2) KROVEL_LABEL(h, 3) KROVEL_LABEL(h, 4)  \
@@ -125,7 +121,7 @@ void ExactZ80<Timing>::RunThreaded(CSpectrumCore& core) {
     ExactPages pages;
     ExactZ80 cpu(core, pages);
     cpu.Load();
-    while (cpu.Boundary()) {
+    while (cpu.Boundary(end)) {
         goto* kDispatch[cpu.NextOpcode()];
 #define KROVEL_HANDLER(h, l)                                \
     op_##h##l:                                              \
@@ -148,8 +144,8 @@ void ExactZ80<Timing>::RunThreaded(CSpectrumCore& core) {
 }
 
 template <class Timing>
-bool ExactZ80<Timing>::Boundary() {
-    while (t < 0) {
+bool ExactZ80<Timing>::Boundary(int32_t end) {
+    while (t < end) {
         const int32_t windowStart = -c.frameLength, windowEnd = c.interruptLength - c.frameLength;
         if (!noInterrupt && c.IFF1 && t >= windowStart && t < windowEnd) {
             AcceptInterrupt();
@@ -157,16 +153,16 @@ bool ExactZ80<Timing>::Boundary() {
         }
         noInterrupt = false;
         if (c.halted) {
-            Halted();
+            Halted(end);
             continue;
         }
         // Instructions run on without the boundary's checks up to the end of the frame, or up to
         // the start of /INT, or one at a time while it is active. EI, RETN/RETI, HALT and the traps
         // end the run early (stop = t).
-        stop = 0;
+        stop = end;
         if (c.IFF1) {
             if (t < windowStart)
-                stop = windowStart;
+                stop = std::min(end, windowStart);
             else if (t < windowEnd)
                 stop = t + 1;
         }
@@ -176,30 +172,24 @@ bool ExactZ80<Timing>::Boundary() {
 }
 
 // HALT repeats fetches (4 T, R counting) with PC on the HALT. Where nothing can contend them, the
-// rest of the frame passes at once; in a contended slot, the fetches up to the next delay.
+// fetches up to `end` pass at once.
 template <class Timing>
-void ExactZ80<Timing>::Halted() {
-    // Up to the end of the frame, or to its start where /INT is to come.
-    const int32_t until = (c.IFF1 && t < -frameLength) ? -frameLength : 0;
-    uint32_t n = uint32_t(until - t + 3) >> 2;
-    if constexpr (kCont) {
-        if ((slotsContended >> (pc >> 14)) & 1) {
-            const uint32_t free = freeRun ? FreeRun() : 0;
-            if (free == 0) {
-                t += int32_t(TableAt() + 4);
-                ++r;
-                return;
-            }
-            n = std::min(n, (free + 3) >> 2);
-        }
+void ExactZ80<Timing>::Halted(int32_t end) {
+    if (!kCont || !Contended(pc)) {
+        // Up to the end of the frame, or to its start where /INT is to come.
+        const int32_t until = std::min(end, (c.IFF1 && t < -frameLength) ? -frameLength : 0);
+        const uint32_t n = uint32_t(until - t + 3) >> 2;
+        t += int32_t(n * 4);
+        r += n;
+        return;
     }
-    t += int32_t(n * 4);
-    r += n;
+    t += int32_t(TableAt() + 4);
+    ++r;
 }
 
 template <class Timing>
 void ExactZ80<Timing>::AcceptInterrupt() {
-    Starting();
+    start = t;
     if (c.halted) {
         c.halted = 0;
         pc = (pc + 1) & 0xFFFF;

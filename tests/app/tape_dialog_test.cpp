@@ -26,6 +26,7 @@
 #include "core/machine/spectrum_machine.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/dialogs_driver.h"
+#include "tests/app/properties_driver.h"
 #include "tests/platform/support/message_pump.h"
 #include "tests/tape/tzx_builder.h"
 
@@ -58,8 +59,8 @@ const Bytes kBlueProgram = {0x00, 0x0A, 0x0B, 0x00, 0xDA, '1', 0x0E, 0, 0, 1, 0,
 
 Bytes BlueTap()
 {
-    return krovel::test::TapOf({RomBlock(0x00, ProgramHeader("blue", uint16_t(kBlueProgram.size()), 10)),
-                                RomBlock(0xFF, kBlueProgram)});
+    return krovel::test::TapOf(
+        {RomBlock(0x00, ProgramHeader("blue", uint16_t(kBlueProgram.size()), 10)), RomBlock(0xFF, kBlueProgram)});
 }
 
 std::wstring WriteTape(const std::wstring& name, const Bytes& bytes)
@@ -82,15 +83,6 @@ Bytes ReadAll(const std::wstring& path)
     }
     fclose(f);
     return bytes;
-}
-
-DWORD OptionValue(const wchar_t* name)
-{
-    DWORD value = 0xFFFFFFFF;
-    DWORD bytes = sizeof value;
-    RegGetValueW(HKEY_CURRENT_USER, L"Software\\Veltrix.BV\\Spectrum\\Options", name, RRF_RT_REG_DWORD, nullptr,
-                 &value, &bytes);
-    return value;
 }
 
 // ---- The dialog's controls ----
@@ -145,7 +137,10 @@ protected:
         machine = view->machine.get();
         ASSERT_NE(machine, nullptr);
     }
-    void TearDown() override { krovel::app::runFileDialog = [](CFileDialog& d) { return d.DoModal(); }; }
+    void TearDown() override
+    {
+        krovel::app::runFileDialog = [](CFileDialog& d) { return d.DoModal(); };
+    }
 
     krovel::TapeDeck& Deck() { return machine->Tape(); }
     // Runs the machine itself, as the frame task does, for n frames.
@@ -360,8 +355,8 @@ TEST_F(tape, dialog_fits_a_240_pixel_screen_and_widens_on_a_wider_one)
 TEST_F(tape, load_tape_resets_and_loads_the_program_from_the_tape)
 {
     ASSERT_TRUE(Deck().OpenTape(WriteTape(L"load me.tap", BlueTap())));
-    Deck().SelectBlock(1);               // wherever the tape was, it loads from its start
-    machine->WriteByte(0x8000, 0x5A);    // and the machine is reset first
+    Deck().SelectBlock(1);             // wherever the tape was, it loads from its start
+    machine->WriteByte(0x8000, 0x5A);  // and the machine is reset first
     krovel::app::LoadTapeCommand(*view);
     EXPECT_NE(machine->ReadByte(0x8000), 0x5A);
     emulator->RunFrames(300, 20000);
@@ -486,40 +481,28 @@ TEST_F(tape, tape_opened_while_a_program_runs_is_only_inserted)
     EXPECT_EQ(machine->paused, 0);
 }
 
-namespace {
-HWND PageOf(HWND sheet)
-{
-    return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-}
-}  // namespace
-
 TEST_F(tape, instant_load_box_stores_its_value)
 {
     EXPECT_TRUE(Deck().InstantLoad());  // on by default
     for (const bool wanted : {false, true}) {
         SCOPED_TRACE(wanted ? "on again" : "off");
         int shown = -1;
-        DialogScript script;
-        script.Then(L"Properties", [&](HWND sheet) {
+        ASSERT_TRUE(DriveProperties(*view, [&](HWND sheet) {
             HWND page = PageOf(sheet);
             shown = static_cast<int>(SendDlgItemMessageW(page, IDC_INSTANT_LOAD, BM_GETCHECK, 0, 0));
             Click(page, IDC_INSTANT_LOAD);
-            SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
-        });
-        krovel::app::ShowProperties(*view);
-        ASSERT_TRUE(script.Finished());
+            PressSheetButton(sheet, PSBTN_OK);
+        }));
         EXPECT_EQ(shown, wanted ? BST_UNCHECKED : BST_CHECKED);
         EXPECT_EQ(OptionValue(L"InstantLoad"), wanted ? 1u : 0u);
         EXPECT_EQ(Deck().InstantLoad(), wanted);
         EXPECT_EQ(krovel::app::ReadInstantLoadSetting(), wanted);
     }
     // A cancelled sheet keeps it.
-    DialogScript script;
-    script.Then(L"Properties", [&](HWND sheet) {
+    EXPECT_TRUE(DriveProperties(*view, [&](HWND sheet) {
         Click(PageOf(sheet), IDC_INSTANT_LOAD);
-        SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
-    });
-    krovel::app::ShowProperties(*view);
+        PressSheetButton(sheet, PSBTN_CANCEL);
+    }));
     EXPECT_EQ(OptionValue(L"InstantLoad"), 1u);
 }
 
@@ -533,8 +516,9 @@ TEST_F(tape, tape_that_cannot_be_read_shows_the_box_with_the_file_and_the_reason
         bool create;
     } cases[] = {
         {L"cut short.tzx", cut, true},
-        {L"cut header.csw", Bytes{'C', 'o', 'm', 'p', 'r', 'e', 's', 's', 'e', 'd', ' ', 'S', 'q', 'u', 'a', 'r', 'e',
-                                  ' ', 'W', 'a', 'v', 'e', 0x1A, 1, 1}, true},
+        {L"cut header.csw", Bytes{'C', 'o', 'm', 'p', 'r', 'e', 's', 's', 'e', 'd',  ' ', 'S', 'q',
+                                  'u', 'a', 'r', 'e', ' ', 'W', 'a', 'v', 'e', 0x1A, 1,   1},
+         true},
         {L"missing.tap", {}, false},
     };
     for (const auto& c : cases) {

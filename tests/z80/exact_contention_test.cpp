@@ -105,33 +105,34 @@ TEST(z80_contention, forms_are_delayed_once_per_contended_cycle) {
 }
 
 TEST(z80_contention, delay_follows_the_t_state_of_each_cycle) {
-    // The ULA's pattern 6,5,4,3,2,1,0,0 from T-state 0: a NOP fetched in the contended slot at
-    // T-state 0 waits 6; LD A,(HL) at T-state 1 waits 5 for its fetch (to 10), and its read at 10
-    // (pattern position 2) waits 4: 5 + 4 + 4 + 3 = 16.
-    ContendedCore core;
-    for (size_t t = 0; t < core.table.size(); ++t) {
-        const int p = int(t % 8);
-        core.table[t] = uint8_t(p < 6 ? 6 - p : 0);
+    // The ULA's pattern 6,5,4,3,2,1,0,0 from T-state 0.
+    struct Case {
+        const char* what;
+        std::initializer_list<int> code;
+        int32_t start;  // frame T-state of the instruction
+        int32_t tstates;
+    };
+    const Case cases[] = {
+        // Fetched in the contended slot at T-state 0: waits 6, then 4.
+        {"NOP at 0", {0x00}, 0, 10},
+        // Fetch at 1 waits 5 (to 10); the read at 10 (pattern position 2) waits 4: 5 + 4 + 4 + 3.
+        {"LD A,(HL) at 1", {0x7E}, 1, 16},
+    };
+    for (const Case& c : cases) {
+        ContendedCore core;
+        core.frameLength = c.start + 1;
+        core.table.resize(size_t(core.frameLength + 512));
+        for (size_t t = 0; t < core.table.size(); ++t) {
+            const int p = int(t % 8);
+            core.table[t] = uint8_t(p < 6 ? 6 - p : 0);
+        }
+        core.contentionTable = core.table.data();
+        core.Load(c.code, 0x6000);
+        core.HL.w = 0x4000;
+        core.cycleCounter = -1;  // frame T-state c.start
+        core.RunFrame();
+        EXPECT_EQ(core.cycleCounter + 1, c.tstates) << c.what;
     }
-    core.Load({0x00}, 0x6000);
-    core.frameLength = 1;
-    core.table.resize(1 + 512);
-    core.contentionTable = core.table.data();
-    core.cycleCounter = -1;  // frame T-state 0
-    core.RunFrame();
-    EXPECT_EQ(core.cycleCounter + 1, 10);
-
-    ContendedCore read;
-    for (size_t t = 0; t < read.table.size(); ++t) {
-        const int p = int(t % 8);
-        read.table[t] = uint8_t(p < 6 ? 6 - p : 0);
-    }
-    read.Load({0x7E}, 0x6000);
-    read.HL.w = 0x4000;
-    read.frameLength = 2;
-    read.cycleCounter = -1;  // frame T-state 1
-    read.RunFrame();
-    EXPECT_EQ(read.cycleCounter + 1, 16);
 }
 
 TEST(z80_contention, screen_writes_are_announced_before_they_happen) {
