@@ -1,4 +1,4 @@
-// The AY-3-8912: registers, generators and the per-sample mean level of each channel.
+// The AY-3-8912: registers, generators and the level changes of its channels.
 #include "core/machine/ay_chip.h"
 
 #include <algorithm>
@@ -26,16 +26,22 @@ int64_t Ay38912::TickAt(int64_t s) { return s * kA / kB; }
 
 int64_t Ay38912::SampleOf(int64_t tick) { return ((tick + 1) * kB - 1) / kA; }
 
-void Ay38912::SetFullScale(int32_t full) {
+Ay38912::Ay38912() {
+    for (int ch = 0; ch < 3; ++ch) {
+        SetSides(ch, 65535, 65535);
+    }
+    Reset();
+}
+
+void Ay38912::SetSides(int ch, int32_t left, int32_t right) {
+    Side& sd = side[ch];
     for (int v = 0; v < 16; ++v) {
-        level[v] = int32_t((int64_t(kVolume[v]) * full + 32767) / 65535);
+        sd.left[v] = int32_t((int64_t(kVolume[v]) * left + 32767) / 65535);
+        sd.right[v] = int32_t((int64_t(kVolume[v]) * right + 32767) / 65535);
     }
 }
 
 void Ay38912::Reset() {
-    if (level[15] == 0) {
-        SetFullScale(65535);
-    }
     for (uint8_t& r : regs) {
         r = 0;
     }
@@ -49,6 +55,8 @@ void Ay38912::Reset() {
     noiseShift = 1;
     envPeriod = 2;
     RestartEnvelope();
+    DropLevels();
+    levelsCarry[0] = levelsCarry[1] = levelsRun[0] = levelsRun[1] = 0;
 }
 
 uint8_t Ay38912::Read() const {
@@ -158,116 +166,184 @@ void Ay38912::PassTone(Tone& t, int64_t endTick) {
     }
 }
 
-void Ay38912::RenderTone(Tone& t, int32_t volume, int32_t* out, int64_t s0, int64_t s1) {
-    const int64_t endTick = TickAt(s1);
-    int64_t cur = s0;
-    int64_t curStart = TickAt(s0), curTick = curStart;
-    int64_t high = 0;  // high ticks of sample cur so far
-    for (;;) {
-        const int64_t f = std::min(t.nextFlip, endTick);
-        const int64_t sf = f >= endTick ? s1 : SampleOf(f);
-        if (sf > cur) {
-            // Close sample cur, then whole samples at the level of the moment.
-            const int64_t nextStart = TickAt(cur + 1);
-            if (t.out) {
-                high += nextStart - curTick;
-            }
-            out[cur - first] = int32_t((volume * high * kPerTicks[nextStart - curStart]) >> 24);
-            std::fill(out + (cur + 1 - first), out + (sf - first), t.out ? volume : 0);
-            cur = sf;
-            curStart = curTick = TickAt(sf);
-            high = 0;
-        }
-        if (f >= endTick) {
-            return;
-        }
-        if (t.out) {
-            high += f - curTick;
-        }
-        curTick = f;
+void Ay38912::SetChannel(int ch, int64_t s, int32_t left, int32_t right) {
+    int32_t* d = out + 2 * (s - first);
+    d[0] += left - heard[ch][0];
+    d[1] += right - heard[ch][1];
+    heard[ch][0] = left;
+    heard[ch][1] = right;
+}
+
+namespace {
+// A step at `tick` inside sample k (ticks a .. b): the part of the sample after the step goes
+// into k, the rest into k + 1.
+inline void SplitStep(int32_t* d, int64_t tick, int64_t a, int64_t b, int32_t left, int32_t right) {
+    const int64_t w = (b - tick) * kPerTicks[b - a];
+    const int32_t earlyL = int32_t((left * w + (int64_t(1) << 23)) >> 24);
+    const int32_t earlyR = int32_t((right * w + (int64_t(1) << 23)) >> 24);
+    d[0] += earlyL;
+    d[1] += earlyR;
+    d[2] += left - earlyL;
+    d[3] += right - earlyR;
+}
+}  // namespace
+
+void Ay38912::RenderTone(int ch, int32_t left, int32_t right, int64_t endTick) {
+    Tone& t = tone[ch];
+    while (t.nextFlip < endTick) {
+        const int64_t f = t.nextFlip;
+        const int64_t k = SampleOf(f);
+        const int32_t sign = 1 - 2 * t.out;  // a rise adds the level, a fall takes it away
+        SplitStep(out + 2 * (k - first), f, TickAt(k), TickAt(k + 1), sign * left, sign * right);
         t.out ^= 1;
         t.nextFlip += t.period;
     }
+    heard[ch][0] = t.out ? left : 0;
+    heard[ch][1] = t.out ? right : 0;
 }
 
-void Ay38912::RenderNoise(int64_t s0, int64_t s1) {
-    // The noise bit of each sample: its state at the sample's end.
-    int64_t tick = TickAt(s0);
+int Ay38912::NoiseSteps(int64_t s0, int64_t endTick) {
+    const int64_t tick = TickAt(s0);
     if (noiseNext < tick) {
         noiseNext = tick + 1;  // unused for a while: it goes on from now
     }
-    // Sample ends step by 5 or 6 ticks: the remainder of s x 221675 / 44100 tells which.
-    int64_t remainder = s0 * kA - tick * kB;
-    uint32_t shift = noiseShift;
-    int64_t next = noiseNext;
-    uint8_t* bits = noiseBits + (s0 - first);
-    for (int64_t s = s0; s < s1; ++s) {
-        remainder += kA - 5 * kB;
-        tick += 5;
-        if (remainder >= kB) {
-            remainder -= kB;
-            ++tick;
+    const int steps = noiseNext < endTick ? int((endTick - 1 - noiseNext) / noisePeriod) + 1 : 0;
+    // The 17-bit shift register, fed back from bits 0 and 3, puts out the sequence
+    // s[i + 17] = s[i] ^ s[i + 3] (its first 17 bits are the register): 14 bits of it at a time.
+    const int bits = steps + 17;
+    std::fill_n(noiseBits, bits / 64 + 2, uint64_t(0));
+    uint32_t x = noiseShift;
+    for (int pos = 0; pos < bits; pos += 14) {
+        const uint64_t chunk = x & 0x3FFF;
+        const int w = pos >> 6, b = pos & 63;
+        noiseBits[w] |= chunk << b;
+        if (b > 50) {
+            noiseBits[w + 1] |= chunk >> (64 - b);
         }
-        while (next < tick) {
-            // 17-bit shift register, fed back from bits 0 and 3.
-            const uint32_t bit = (shift ^ (shift >> 3)) & 1;
-            shift = (shift >> 1) | (bit << 16);
-            next += noisePeriod;
-        }
-        *bits++ = uint8_t(shift & 1);
+        const uint32_t fresh = (x ^ (x >> 3)) & 0x3FFF;
+        x = (x >> 14) | (fresh << 3);
     }
-    noiseShift = shift;
-    noiseNext = next;
+    return steps;
 }
 
-void Ay38912::RenderSegment(int32_t* const out[3], int64_t s0, int64_t s1) {
+void Ay38912::AdvanceNoise(int steps) {
+    const int w = steps >> 6, b = steps & 63;
+    uint64_t v = noiseBits[w] >> b;
+    if (b > 0) {
+        v |= noiseBits[w + 1] << (64 - b);
+    }
+    noiseShift = uint32_t(v & 0x1FFFF);
+    noiseNext += int64_t(steps) * noisePeriod;
+}
+
+void Ay38912::RenderNoisy(int ch, bool toneOn, int32_t left, int32_t right, int64_t s0, int64_t endTick,
+                          int steps) {
+    // Noise step j falls at tick noiseNext + (j - 1) x period and shows from the sample it falls
+    // in, for the whole of it; a tone flip is split as usual. Taken in the order of their ticks.
+    Tone& t = tone[ch];
+    const int64_t q = noisePeriod;
+    const uint64_t perQ = ((uint64_t(1) << 32) + uint64_t(q) - 1) / uint64_t(q);  // floor(a / q) for small a
+    int high = toneOn ? t.out : 1;
+    int bit = NoiseBit(0);
+    SetChannel(ch, s0, (high & bit) ? left : 0, (high & bit) ? right : 0);
+    int j = 1;                // the next noise step
+    int64_t tau = noiseNext;  // its tick
+    for (;;) {
+        const int64_t flip = toneOn ? t.nextFlip : endTick;
+        if (!high) {
+            // The tone is low: the noise is not heard until it rises. The steps showing by then.
+            if (flip >= endTick) {
+                break;
+            }
+            const int64_t k = SampleOf(flip);
+            const int64_t limit = TickAt(k + 1);
+            if (limit > tau) {
+                const int done = std::min<int>(steps, int(((uint64_t(limit - 1 - noiseNext)) * perQ) >> 32) + 1);
+                if (done >= j) {
+                    j = done + 1;
+                    bit = NoiseBit(done);
+                    tau = noiseNext + int64_t(done) * q;
+                }
+            }
+            if (bit) {
+                SplitStep(out + 2 * (k - first), flip, TickAt(k), limit, left, right);
+            }
+            high = t.out = 1;
+            t.nextFlip += t.period;
+            continue;
+        }
+        // Heard: every change of the noise until the tone falls.
+        for (; j <= steps; ++j, tau += q) {
+            const int64_t k = SampleOf(tau);
+            if (TickAt(k) > flip) {
+                break;
+            }
+            const int next = NoiseBit(j);
+            const int32_t change = next - bit;
+            int32_t* d = out + 2 * (k - first);
+            d[0] += change * left;
+            d[1] += change * right;
+            bit = next;
+        }
+        if (flip >= endTick) {
+            break;
+        }
+        if (bit) {
+            const int64_t k = SampleOf(flip);
+            SplitStep(out + 2 * (k - first), flip, TickAt(k), TickAt(k + 1), -left, -right);
+        }
+        high = t.out = 0;
+        t.nextFlip += t.period;
+    }
+    if (!toneOn) {
+        PassTone(t, endTick);
+    }
+    heard[ch][0] = (high & bit) ? left : 0;
+    heard[ch][1] = (high & bit) ? right : 0;
+}
+
+void Ay38912::RenderSegment(int64_t s0, int64_t s1) {
     const uint8_t mixer = regs[kMixer];
     const int64_t endTick = TickAt(s1);
-    bool noiseDone = false;
+    int steps = -1;  // the noise over the segment, made when a channel wants it
     for (int ch = 0; ch < 3; ++ch) {
         Tone& t = tone[ch];
         const uint8_t v = regs[kVolumeA + ch];
-        const int32_t volume = level[(v & 0x10) ? envLevel : (v & 0x0F)];
+        const int step = (v & 0x10) ? envLevel : (v & 0x0F);
+        const int32_t left = side[ch].left[step], right = side[ch].right[step];
         const bool toneOn = ((mixer >> ch) & 1) == 0;
         const bool noiseOn = ((mixer >> (ch + 3)) & 1) == 0;
-        int32_t* o = out[ch];
-        if (volume == 0) {
-            std::fill(o + (s0 - first), o + (s1 - first), 0);
+        if ((left | right) == 0 || (!toneOn && !noiseOn)) {
+            // A steady level (silence included).
+            SetChannel(ch, s0, left, right);
             PassTone(t, endTick);
-            continue;
-        }
-        if (toneOn) {
-            RenderTone(t, volume, o, s0, s1);
+        } else if (!noiseOn) {
+            SetChannel(ch, s0, t.out ? left : 0, t.out ? right : 0);
+            RenderTone(ch, left, right, endTick);
         } else {
-            std::fill(o + (s0 - first), o + (s1 - first), volume);
-            PassTone(t, endTick);
-        }
-        if (noiseOn) {
-            if (!noiseDone) {
-                RenderNoise(s0, s1);
-                noiseDone = true;
+            if (steps < 0) {
+                steps = NoiseSteps(s0, endTick);
             }
-            for (int64_t s = s0; s < s1; ++s) {
-                o[s - first] &= -int32_t(noiseBits[s - first]);
-            }
+            RenderNoisy(ch, toneOn, left, right, s0, endTick, steps);
         }
+    }
+    if (steps >= 0) {
+        AdvanceNoise(steps);
     }
 }
 
-void Ay38912::Render(int32_t* a, int32_t* b, int32_t* c, int n) {
+void Ay38912::RenderDelta(int32_t* delta, int n) {
     // In parts that fit the noise buffer.
     while (n > kMaxRender) {
-        RenderPart(a, b, c, kMaxRender);
-        a += kMaxRender;
-        b += kMaxRender;
-        c += kMaxRender;
+        RenderPart(delta, kMaxRender);
+        delta += 2 * kMaxRender;
         n -= kMaxRender;
     }
-    RenderPart(a, b, c, n);
+    RenderPart(delta, n);
 }
 
-void Ay38912::RenderPart(int32_t* a, int32_t* b, int32_t* c, int n) {
-    int32_t* const out[3] = {a, b, c};
+void Ay38912::RenderPart(int32_t* delta, int n) {
+    out = delta;
     first = sample;
     const int64_t s1 = sample + n;
     const bool envelopeUsed = ((regs[8] | regs[9] | regs[10]) & 0x10) != 0;
@@ -287,11 +363,44 @@ void Ay38912::RenderPart(int32_t* a, int32_t* b, int32_t* c, int n) {
                 segmentEnd = std::min(s1, SampleOf(envNext));
             }
         }
-        RenderSegment(out, s, segmentEnd);
+        RenderSegment(s, segmentEnd);
         s = segmentEnd;
     }
     sample = s1;
+    out = nullptr;
     Rebase();
+}
+
+void Ay38912::Release(int32_t* delta) {
+    for (auto& h : heard) {
+        delta[0] -= h[0];
+        delta[1] -= h[1];
+    }
+    DropLevels();
+}
+
+void Ay38912::DropLevels() {
+    for (auto& h : heard) {
+        h[0] = h[1] = 0;
+    }
+}
+
+void Ay38912::RenderLevels(int32_t* left, int32_t* right, int n) {
+    levelsDelta.assign(2 * size_t(n) + 2, 0);
+    levelsDelta[0] = levelsCarry[0];
+    levelsDelta[1] = levelsCarry[1];
+    RenderDelta(levelsDelta.data(), n);
+    int32_t l = levelsRun[0], r = levelsRun[1];
+    for (int i = 0; i < n; ++i) {
+        l += levelsDelta[2 * size_t(i)];
+        r += levelsDelta[2 * size_t(i) + 1];
+        left[i] = l;
+        right[i] = r;
+    }
+    levelsRun[0] = l;
+    levelsRun[1] = r;
+    levelsCarry[0] = levelsDelta[2 * size_t(n)];
+    levelsCarry[1] = levelsDelta[2 * size_t(n) + 1];
 }
 
 void Ay38912::Skip(int n) {

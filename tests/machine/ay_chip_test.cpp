@@ -16,10 +16,14 @@
 namespace krovel::test {
 namespace {
 
+// Channel A alone on the left at the chip's full scale (B and C on the right).
 std::vector<double> RenderChannelA(Ay38912& ay, int n) {
-    std::vector<int32_t> a(static_cast<size_t>(n)), b(a.size()), c(a.size());
-    ay.Render(a.data(), b.data(), c.data(), n);
-    return std::vector<double>(a.begin(), a.end());
+    ay.SetSides(0, 65535, 0);
+    ay.SetSides(1, 0, 65535);
+    ay.SetSides(2, 0, 65535);
+    std::vector<int32_t> left(static_cast<size_t>(n)), right(left.size());
+    ay.RenderLevels(left.data(), right.data(), n);
+    return std::vector<double>(left.begin(), left.end());
 }
 
 TEST(ay_chip, registers_keep_their_documented_widths) {
