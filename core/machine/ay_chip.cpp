@@ -15,6 +15,9 @@ constexpr uint8_t kMask[Ay38912::kRegisters] = {0xFF, 0x0F, 0xFF, 0x0F, 0xFF, 0x
 enum : int { kMixer = 7, kVolumeA = 8, kEnvFine = 11, kEnvCoarse = 12, kEnvShape = 13, kPortA = 14 };
 constexpr int64_t kA = Ay38912::kTickHz;  // ticks ...
 constexpr int64_t kB = kSoundRate;        // ... per this many samples
+static_assert(kB == 44100, "the part's 32-bit sample arithmetic is written for 44100 Hz");
+// A part's ticks and samples, counted from its start, stay far below 2^32 / 44100 and 2^32 / 221675.
+static_assert(int64_t(Ay38912::kMaxRender + 1) * kA < (int64_t(1) << 32), "parts too long for 32 bits");
 // 2^24 / n, rounded up, for the 5 or 6 ticks of a sample.
 constexpr int64_t kPerTicks[7] = {0, 0, 0, 0, 0, (16777216 + 4) / 5, (16777216 + 5) / 6};
 }  // namespace
@@ -22,9 +25,10 @@ constexpr int64_t kPerTicks[7] = {0, 0, 0, 0, 0, (16777216 + 4) / 5, (16777216 +
 const uint16_t Ay38912::kVolume[16] = {0x0000, 0x0385, 0x053D, 0x0770, 0x0AD7, 0x0FD5, 0x15B0, 0x230C,
                                        0x2B4C, 0x43C1, 0x5A4B, 0x732F, 0x9204, 0xAFF1, 0xD921, 0xFFFF};
 
-int64_t Ay38912::TickAt(int64_t s) { return s * kA / kB; }
+// Counts are never negative: unsigned arithmetic spares the divisions' sign corrections.
+int64_t Ay38912::TickAt(int64_t s) { return int64_t(uint64_t(s) * kA / kB); }
 
-int64_t Ay38912::SampleOf(int64_t tick) { return ((tick + 1) * kB - 1) / kA; }
+int64_t Ay38912::SampleOf(int64_t tick) { return int64_t((uint64_t(tick + 1) * kB - 1) / kA); }
 
 Ay38912::Ay38912() {
     for (int ch = 0; ch < 3; ++ch) {
@@ -190,14 +194,16 @@ inline void SplitStep(int32_t* d, int64_t tick, int64_t a, int64_t b, int32_t le
 
 void Ay38912::RenderTone(int ch, int32_t left, int32_t right, int64_t endTick) {
     Tone& t = tone[ch];
-    while (t.nextFlip < endTick) {
-        const int64_t f = t.nextFlip;
+    int64_t f = t.nextFlip;
+    int32_t sign = 1 - 2 * t.out;  // a rise adds the level, a fall takes it away
+    int32_t* const base = out - 2 * first;
+    const int64_t period = t.period;
+    for (; f < endTick; f += period, sign = -sign) {
         const int64_t k = SampleOf(f);
-        const int32_t sign = 1 - 2 * t.out;  // a rise adds the level, a fall takes it away
-        SplitStep(out + 2 * (k - first), f, TickAt(k), TickAt(k + 1), sign * left, sign * right);
-        t.out ^= 1;
-        t.nextFlip += t.period;
+        SplitStep(base + 2 * k, f, TickAt(k), TickAt(k + 1), sign * left, sign * right);
     }
+    t.nextFlip = f;
+    t.out = (1 - sign) / 2;
     heard[ch][0] = t.out ? left : 0;
     heard[ch][1] = t.out ? right : 0;
 }
@@ -239,63 +245,71 @@ void Ay38912::AdvanceNoise(int steps) {
 void Ay38912::RenderNoisy(int ch, bool toneOn, int32_t left, int32_t right, int64_t s0, int64_t endTick,
                           int steps) {
     // Noise step j falls at tick noiseNext + (j - 1) x period and shows from the sample it falls
-    // in, for the whole of it; a tone flip is split as usual. Taken in the order of their ticks.
+    // in, for the whole of it; a tone flip is split as usual. Taken in the order of their ticks:
+    // the steps showing in a flip's sample or before it come first.
     Tone& t = tone[ch];
-    const int64_t q = noisePeriod;
-    const uint64_t perQ = ((uint64_t(1) << 32) + uint64_t(q) - 1) / uint64_t(q);  // floor(a / q) for small a
+    const int64_t q = noisePeriod, start = noiseNext, period = t.period;
+    const uint64_t* const bits = noiseBits;
+    // The steps falling before tick `limit`, at most `steps` (a multiplication by 2^32 / q: the
+    // counts are far too small for it to round wrong).
+    const uint64_t perQ = ((uint64_t(1) << 32) + uint64_t(q) - 1) / uint64_t(q);
+    auto stepsBefore = [start, steps, perQ](int64_t limit) {
+        if (limit <= start) {
+            return 0;
+        }
+        return std::min<int>(steps, int((uint64_t(limit - 1 - start) * perQ) >> 32) + 1);
+    };
+    auto bitAt = [bits](int64_t step) { return int(bits[step >> 6] >> (step & 63)) & 1; };
     int high = toneOn ? t.out : 1;
+    int64_t flip = t.nextFlip;
     int bit = NoiseBit(0);
     SetChannel(ch, s0, (high & bit) ? left : 0, (high & bit) ? right : 0);
-    int j = 1;                // the next noise step
-    int64_t tau = noiseNext;  // its tick
+    int j = 1;             // the next noise step
+    int64_t tau = start;   // its tick
     for (;;) {
-        const int64_t flip = toneOn ? t.nextFlip : endTick;
+        const bool flipIn = toneOn && flip < endTick;
+        const uint32_t i = flipIn ? PartSample(flip) : 0;
+        const int64_t limit = flipIn ? partTick + PartTick(i + 1) : endTick;  // the end of the flip's sample
+        const int done = stepsBefore(limit);
         if (!high) {
-            // The tone is low: the noise is not heard until it rises. The steps showing by then.
-            if (flip >= endTick) {
+            // The tone is low: the noise is not heard until it rises, with the bit shown by then.
+            if (!flipIn) {
                 break;
             }
-            const int64_t k = SampleOf(flip);
-            const int64_t limit = TickAt(k + 1);
-            if (limit > tau) {
-                const int done = std::min<int>(steps, int(((uint64_t(limit - 1 - noiseNext)) * perQ) >> 32) + 1);
-                if (done >= j) {
-                    j = done + 1;
-                    bit = NoiseBit(done);
-                    tau = noiseNext + int64_t(done) * q;
-                }
+            if (done >= j) {
+                j = done + 1;
+                bit = bitAt(done);
+                tau = start + int64_t(done) * q;
             }
             if (bit) {
-                SplitStep(out + 2 * (k - first), flip, TickAt(k), limit, left, right);
+                SplitStep(out + 2 * i, flip - partTick, PartTick(i), limit - partTick, left, right);
             }
-            high = t.out = 1;
-            t.nextFlip += t.period;
+            high = 1;
+            flip += period;
             continue;
         }
         // Heard: every change of the noise until the tone falls.
-        for (; j <= steps; ++j, tau += q) {
-            const int64_t k = SampleOf(tau);
-            if (TickAt(k) > flip) {
-                break;
-            }
-            const int next = NoiseBit(j);
+        for (; j <= done; ++j, tau += q) {
+            const int next = bitAt(j);
             const int32_t change = next - bit;
-            int32_t* d = out + 2 * (k - first);
+            int32_t* d = out + 2 * PartSample(tau);
             d[0] += change * left;
             d[1] += change * right;
             bit = next;
         }
-        if (flip >= endTick) {
+        if (!flipIn) {
             break;
         }
         if (bit) {
-            const int64_t k = SampleOf(flip);
-            SplitStep(out + 2 * (k - first), flip, TickAt(k), TickAt(k + 1), -left, -right);
+            SplitStep(out + 2 * i, flip - partTick, PartTick(i), limit - partTick, -left, -right);
         }
-        high = t.out = 0;
-        t.nextFlip += t.period;
+        high = 0;
+        flip += period;
     }
-    if (!toneOn) {
+    if (toneOn) {
+        t.nextFlip = flip;
+        t.out = high;
+    } else {
         PassTone(t, endTick);
     }
     heard[ch][0] = (high & bit) ? left : 0;
@@ -345,6 +359,8 @@ void Ay38912::RenderDelta(int32_t* delta, int n) {
 void Ay38912::RenderPart(int32_t* delta, int n) {
     out = delta;
     first = sample;
+    partTick = TickAt(first);
+    partRem = uint32_t(first * kA - partTick * kB);
     const int64_t s1 = sample + n;
     const bool envelopeUsed = ((regs[8] | regs[9] | regs[10]) & 0x10) != 0;
     int64_t s = sample;

@@ -81,6 +81,13 @@ private:
     };
     static int64_t TickAt(int64_t sample);
     static int64_t SampleOf(int64_t tick);
+    // The same within the part being rendered, in 32 bits: sample first + i starts at tick
+    // partTick + PartTick(i); tick (at or after partTick, before the part's end) falls in
+    // sample first + PartSample(tick).
+    uint32_t PartTick(uint32_t i) const { return (partRem + i * uint32_t(kTickHz)) / 44100u; }
+    uint32_t PartSample(int64_t tick) const {
+        return (uint32_t(tick - partTick + 1) * 44100u - partRem - 1) / uint32_t(kTickHz);
+    }
     int64_t Now() const { return TickAt(sample); }
     void StepEnvelope();
     void RestartEnvelope();
@@ -99,7 +106,9 @@ private:
     uint8_t regs[kRegisters] = {};
     uint8_t selected = 0;
     int64_t sample = 0;  // samples rendered since the last rebase
-    int64_t first = 0;   // the first sample of the current RenderDelta call
+    int64_t first = 0;   // the first sample of the part being rendered
+    int64_t partTick = 0;   // its start tick
+    uint32_t partRem = 0;   // first x 221675 - partTick x 44100
     int32_t* out = nullptr;  // its difference buffer
     Tone tone[3];
     int32_t noisePeriod = 2;
