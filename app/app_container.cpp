@@ -4,6 +4,7 @@
 
 #include "app/applicationwide_model.h"
 #include "app/exact_timing_setting.h"
+#include "app/file_error_strings.h"
 #include "app/key_strip.h"
 #include "app/peripheral.h"
 #include "app/real_speed.h"
@@ -394,13 +395,18 @@ void CAppContainer::ShowStatusText(const std::wstring& text)
     }
 }
 
-void CAppContainer::ShowErrorBox(int stringId, const std::wstring& /*text*/)
+void CAppContainer::ShowFileError(krovel::FileError error)
 {
+    const int stringId = krovel::app::FileErrorStringId(error);
     // A tape that cannot be read: under the error the box names the file and what is wrong.
-    if (stringId == krovel::kTapeErrorString && machine && machine->tapeReader &&
+    if (error == krovel::FileError::Tape && machine && machine->tapeReader &&
         !machine->tapeReader->LastError().empty()) {
         const std::wstring text = AfxLoadString(static_cast<UINT>(stringId)) + L"\n" + machine->tapeReader->LastError();
         AfxMessageBox(text.c_str(), MB_ICONHAND, 0);
+        return;
+    }
+    if (stringId == 0) {
+        AfxMessageBox(krovel::DefaultFileErrorText(error).title, MB_ICONHAND, 0);
         return;
     }
     if (TApplicationwideModel* model = Model()) {

@@ -71,7 +71,7 @@ public:
     void LoadFileSettings(const std::wstring& name) override;
     void ClearKempstonFireKeys() override;
     void ShowStatusText(const std::wstring& text) override;
-    void ShowErrorBox(int stringId, const std::wstring& text) override;
+    void ShowFileError(krovel::FileError error) override;
     void RedrawKeyStrip() override;
     void RecalcLayout() override;
     void SetLastFolder(const std::wstring& folder) override { lastFolder = folder; }

@@ -15,25 +15,14 @@
 #include "core/machine/std_file_system.h"
 #include "core/media/file_dispatch.h"
 #include "core/media/memory_file_system.h"
+#include "tests/support/quiet_file_view.h"
 
 namespace {
 
 using krovel::CSpectrumMachine;
 
-struct QuietView : krovel::IFileOpenView {
-    std::wstring CurrentFileName() override { return current; }
-    void SetCurrentFileName(const std::wstring& name) override { current = name; }
-    void StoreFileSettings(const std::wstring&) override {}
-    void LoadFileSettings(const std::wstring&) override {}
-    void ClearKempstonFireKeys() override {}
-    void ShowStatusText(const std::wstring&) override {}
-    void ShowErrorBox(int, const std::wstring&) override {}
-    void RedrawKeyStrip() override {}
-    void RecalcLayout() override {}
-    void SetLastFolder(const std::wstring&) override {}
-    void SetLastFile(const std::wstring&) override {}
-    std::wstring ProgramFolder() override { return L"roms"; }
-    std::wstring current;
+struct QuietView : krovel::test::QuietFileView {
+    QuietView() : QuietFileView(L"roms") {}
 };
 
 constexpr const wchar_t* kNames[] = {L"f.sna", L"f.z80", L"f.tap", L"f.scr", L"f.zrc", L"f.tzx", L"f.csw"};

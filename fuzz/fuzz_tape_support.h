@@ -19,7 +19,7 @@ inline void FuzzTape(const char* signature, size_t signatureLength, const wchar_
     const TapeResult r = ReadTapeImage(file);
     if (r.ok()) {
         TapeSignal s;
-        s.SetTape(&r.image, size % 2 == 0);
+        s.SetTape(&r.value, size % 2 == 0);
         TapeEvent e;
         for (int n = 0; n < 200000; ++n) {
             if (s.Next(e)) continue;

@@ -1,35 +1,18 @@
 // Fuzz target: ZRC recordings, loaded and replayed for a few frames, then opened through the file
 // dispatch as the application would (a recording naming itself must be refused, not recurse).
 #include "core/media/file_dispatch.h"
+#include "core/media/zrc_recording.h"
 #include "fuzz_support.h"
-
-namespace {
-
-struct NullView : krovel::IFileOpenView {
-    std::wstring CurrentFileName() override { return L""; }
-    void SetCurrentFileName(const std::wstring&) override {}
-    void StoreFileSettings(const std::wstring&) override {}
-    void LoadFileSettings(const std::wstring&) override {}
-    void ClearKempstonFireKeys() override {}
-    void ShowStatusText(const std::wstring&) override {}
-    void ShowErrorBox(int, const std::wstring&) override {}
-    void RedrawKeyStrip() override {}
-    void RecalcLayout() override {}
-    void SetLastFolder(const std::wstring&) override {}
-    void SetLastFile(const std::wstring&) override {}
-    std::wstring ProgramFolder() override { return L""; }
-};
-
-}  // namespace
+#include "tests/support/quiet_file_view.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto& m = krovel::fuzz::FuzzMachine::Prepare(L"f.zrc", data, size, false);
-    if (m.machine.LoadRecording(L"f.zrc")) {
+    if (krovel::LoadRecording(m.machine, L"f.zrc")) {
         for (int port = 0; port < 600 && m.machine.replay.IsRunning(); ++port)
             m.machine.ReplayRead(port % 3 == 0 ? krovel::InputReplay::kJoystickPosition : port & 0xFF);
         m.machine.DiscardRecording();
     }
-    NullView view;
+    krovel::test::QuietFileView view;
     krovel::OpenFile(m.machine, view, L"f.zrc");
     for (int f = 0; f < 4; ++f) {
         m.machine.exactTiming = f & 1;

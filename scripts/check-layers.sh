@@ -14,7 +14,7 @@ declare -A allowed=(
   [setup]="platform setup"
   [tools]="core tools"
   [bench]="core bench tests"   # the benchmarks run the test programs' harnesses (the CP/M exercisers)
-  [fuzz]="core fuzz"
+  [fuzz]="core fuzz tests"   # the fuzz targets share the tests' quiet view
 )
 
 status=0

@@ -28,7 +28,7 @@ public:
         owner.keys.allowKempstonTab = owner.keys.allowKempstonEnter = owner.keys.allowKempstonSpace = false;
     }
     void ShowStatusText(const std::wstring& text) override { statusTexts.push_back(text); }
-    void ShowErrorBox(int, const std::wstring& text) override { errors.push_back(text); }
+    void ShowFileError(FileError error) override { errors.push_back(DefaultFileErrorText(error).title); }
     void ShowErrorDetail(const std::wstring& detail) override { details.push_back(detail); }
     void RedrawKeyStrip() override {}
     void RecalcLayout() override {}

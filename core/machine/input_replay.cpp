@@ -1,4 +1,4 @@
-// Reading a ZRC recording and answering port reads from it, read for read.
+// Answering port reads from a ZRC recording's entries, read for read.
 #include "core/machine/input_replay.h"
 
 #include <cstring>
@@ -8,46 +8,17 @@
 
 namespace krovel {
 
-namespace {
-constexpr size_t kHeaderSize = 12;
-constexpr size_t kEntrySize = 4;
-}  // namespace
-
-bool InputReplay::Load(IFileSystem& files, const std::wstring& path) {
+bool InputReplay::Start(std::unique_ptr<IFile> entriesFile, uint64_t entries, uint8_t model,
+                        bool startsFromSnapshot, std::wstring snapshot) {
     Discard();
-    file = files.Open(path, FileMode::Read);
-    if (!file) {
-        return false;
-    }
-    uint8_t header[kHeaderSize];
-    if (file->Read(header, kHeaderSize) < kHeaderSize || header[0] != 'S' || header[1] != 'P' ||
-        header[8] != 'd') {
-        Discard();
-        return false;
-    }
-    modelFlag = header[9];
-    hasSnapshot = header[10];
-    const size_t pathBytes = header[11];
-    if (pathBytes > 0) {
-        uint8_t text[255];
-        if (file->Read(text, pathBytes) < pathBytes) {
-            Discard();
-            return false;
-        }
-        for (size_t i = 0; i + 1 < pathBytes; i += 2) {
-            snapshotPath.push_back(wchar_t(text[i] | (text[i + 1] << 8)));
-        }
-    }
-    // The entries are what follows the path; a final remainder shorter than an entry is ignored.
-    const int64_t length = file->Length();
-    if (length <= int64_t(kHeaderSize + pathBytes)) {
-        Discard();
-        return false;
-    }
-    entriesLeft = uint64_t(length - int64_t(kHeaderSize + pathBytes)) / kEntrySize;
+    file = std::move(entriesFile);
+    entriesLeft = entries;
+    modelFlag = model;
+    hasSnapshot = startsFromSnapshot ? 1 : 0;
+    snapshotPath = std::move(snapshot);
     buffer.reset(new (std::nothrow) uint8_t[kPieceSize]);
     // Without one whole entry there is nothing to replay (and nothing to compare against).
-    if (!buffer || !NextEntryReady()) {
+    if (!file || !buffer || !NextEntryReady()) {
         Discard();
         return false;
     }

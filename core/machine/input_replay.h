@@ -1,7 +1,8 @@
 // Replay of a ZRC recording: the header (model, snapshot to start from) and the values the
 // recorded run read from the keyboard and joystick ports, answered read for read.
 // Position 0..255 is a keyboard read by the port's high byte, 256 the joystick. The entries are
-// read from the open file in pieces of bounded size as the replay goes on.
+// read from the open file in pieces of bounded size as the replay goes on; the file's header is
+// read by the media readers (core/media/zrc_recording.h).
 #pragma once
 
 #include <cstddef>
@@ -12,14 +13,15 @@
 namespace krovel {
 
 class IFile;
-class IFileSystem;
 
 class InputReplay {
 public:
     static constexpr int kJoystickPosition = 256;
 
-    // Reads path into the replay state; false (state discarded) on any failure.
-    bool Load(IFileSystem& files, const std::wstring& path);
+    // Starts a replay of entries whole entries, read from file's current position on (the readers
+    // give the header's fields); false (state discarded) when not one entry can be read.
+    bool Start(std::unique_ptr<IFile> entriesFile, uint64_t entries, uint8_t model, bool startsFromSnapshot,
+               std::wstring snapshot);
     // One replayed read at position; an entry whose read has come, or already passed, takes effect.
     // Sets ended when the last entry has been used (the state is then discarded).
     uint8_t Read(int position, bool& ended);
@@ -27,7 +29,7 @@ public:
     bool Discard();
     bool IsRunning() const { return buffer != nullptr; }
 
-    // Header fields, valid after a successful Load.
+    // Header fields, valid while a replay runs.
     uint8_t modelFlag = 0;    // nonzero: 128K
     uint8_t hasSnapshot = 0;  // nonzero: the run starts from snapshotPath
     std::wstring snapshotPath;
@@ -35,6 +37,7 @@ public:
     uint64_t EntriesLeft() const { return entriesLeft; }
 
     static constexpr size_t kPieceSize = 64 * 1024;  // bytes of entries held at a time
+    static constexpr size_t kEntrySize = 4;          // the read counter times 256, plus the value
 
 private:
     uint32_t EntryAt(size_t offset) const;

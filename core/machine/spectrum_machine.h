@@ -132,7 +132,6 @@ public:
     void ArmSaveTrap(bool armed);
 
     // --- input replay ---
-    bool LoadRecording(const std::wstring& path);
     uint8_t ReplayRead(int position);
     void DiscardRecording();
 
@@ -141,9 +140,7 @@ public:
     void LoadRoms(bool is128K, const std::wstring& programFolder);
     // False (after its message) when the file could not be loaded.
     bool LoadSnapshot(const std::wstring& path);
-    bool LoadSna(IFile& file);
     bool WriteSna(const std::wstring& path);
-    bool LoadZ80(IFile& file, int64_t size);
 
     static constexpr uint16_t kLoadTrapAddress = 0x056A;
     static constexpr uint16_t kSaveTrapAddress = 0x04C2;

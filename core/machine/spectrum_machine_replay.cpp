@@ -1,13 +1,8 @@
-// The machine's side of input replay: loading a recording through the owner's files, answering
-// port reads from it, and pausing when it is used up.
+// The machine's side of input replay: answering port reads from the recording, and pausing when
+// it is used up.
 #include "core/machine/spectrum_machine.h"
 
 namespace krovel {
-
-bool CSpectrumMachine::LoadRecording(const std::wstring& path) {
-    DiscardRecording();
-    return replay.Load(owner.Files(), path);
-}
 
 uint8_t CSpectrumMachine::ReplayRead(int position) {
     bool ended = false;

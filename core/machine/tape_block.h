@@ -43,6 +43,23 @@ enum class TapeBlockKind : uint8_t {
     Unknown = 0xFF,  // skipped by its length; id holds the byte found
 };
 
+// Whether a block of the kind sounds: pulses, data or samples of its own.
+constexpr bool MakesSignal(TapeBlockKind kind) {
+    switch (kind) {
+        case TapeBlockKind::StandardData:
+        case TapeBlockKind::TurboData:
+        case TapeBlockKind::PureTone:
+        case TapeBlockKind::PulseSequence:
+        case TapeBlockKind::PureData:
+        case TapeBlockKind::DirectRecording:
+        case TapeBlockKind::CswRecording:
+        case TapeBlockKind::GeneralizedData:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // A symbol of a generalized data block: how its first pulse starts (0 flip, 1 keep, 2 low, 3 high)
 // and its pulse lengths (a zero length ends the list early).
 struct TapeSymbol {
@@ -110,19 +127,6 @@ struct TapeBlock {
 struct TapeImage {
     enum class Format { Tap, Tzx, Csw } format = Format::Tap;
     std::vector<TapeBlock> blocks;
-};
-
-// What a reader gives: the tape, or an error text saying what is wrong (without the file's name,
-// which the caller adds).
-struct TapeResult {
-    TapeImage image;
-    std::string error;  // empty on success
-    bool ok() const { return error.empty(); }
-    static TapeResult Fail(std::string why) {
-        TapeResult r;
-        r.error = std::move(why);
-        return r;
-    }
 };
 
 using ByteSpan = std::span<const uint8_t>;

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "core/media/tape_bytes.h"
+#include "core/media/byte_cursor.h"
 #include "core/media/tape_formats.h"
 
 namespace krovel {
@@ -80,44 +80,44 @@ TapeResult ReadCsw(ByteSpan file) {
     ByteCursor in(file);
     ByteSpan signature;
     if (!in.Bytes(kSignatureLength, signature) || std::memcmp(signature.data(), kSignature, kSignatureLength) != 0)
-        return TapeResult::Fail("not a CSW file");
+        return RefuseTape("not a CSW file");
     uint8_t major = 0, minor = 0, compression = 0, flags = 0;
     uint32_t rate = 0, pulses = 0;
-    if (!in.U8(major) || !in.U8(minor)) return TapeResult::Fail("the CSW header is cut short");
+    if (!in.U8(major) || !in.U8(minor)) return RefuseTape("the CSW header is cut short");
     if (major == 1) {
         uint16_t rate16 = 0;
         if (!in.U16(rate16) || !in.U8(compression) || !in.U8(flags) || !in.Skip(3))
-            return TapeResult::Fail("the CSW header is cut short");
+            return RefuseTape("the CSW header is cut short");
         rate = rate16;
-        if (compression != 1) return TapeResult::Fail("CSW 1 data must be run-length coded");
+        if (compression != 1) return RefuseTape("CSW 1 data must be run-length coded");
     } else if (major == 2) {
         uint8_t extension = 0;
         if (!in.U32(rate) || !in.U32(pulses) || !in.U8(compression) || !in.U8(flags) || !in.U8(extension) ||
             !in.Skip(16) || !in.Skip(extension))
-            return TapeResult::Fail("the CSW header is cut short");
-        if (compression != 1 && compression != 2) return TapeResult::Fail("the CSW data uses an unknown compression");
+            return RefuseTape("the CSW header is cut short");
+        if (compression != 1 && compression != 2) return RefuseTape("the CSW data uses an unknown compression");
     } else {
         char text[64];
         std::snprintf(text, sizeof text, "CSW version %u.%02u is not supported", unsigned(major), unsigned(minor));
-        return TapeResult::Fail(text);
+        return RefuseTape(text);
     }
     ByteSpan data;
     in.Bytes(in.Left(), data);
     std::vector<uint8_t> inflated;
     std::string why;
     if (compression == 2) {
-        if (!InflateZlib(data, kMaxInflated, inflated, why)) return TapeResult::Fail("the CSW data " + why);
+        if (!InflateZlib(data, kMaxInflated, inflated, why)) return RefuseTape("the CSW data " + why);
         data = inflated;
     }
     TapeBlock b;
     b.kind = TapeBlockKind::CswRecording;
-    b.id = 0x18;
+    b.id = uint8_t(TapeBlockKind::CswRecording);
     b.level = flags & 1;
     b.initialLevel = int8_t(flags & 1);
-    if (!DecodeCswPulses(data, rate, b.pulses, why)) return TapeResult::Fail("the CSW data " + why);
+    if (!DecodeCswPulses(data, rate, b.pulses, why)) return RefuseTape("the CSW data " + why);
     TapeResult result;
-    result.image.format = TapeImage::Format::Csw;
-    result.image.blocks.push_back(std::move(b));
+    result.value.format = TapeImage::Format::Csw;
+    result.value.blocks.push_back(std::move(b));
     return result;
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/machine/spectrum_machine.h"
 #include "core/media/screen_file.h"
+#include "core/media/zrc_recording.h"
 
 namespace krovel {
 
@@ -14,7 +15,7 @@ constexpr uint32_t kRamStart = 0x4000;
 // Starts a replay: the recorded model's ROMs, then the snapshot it names or a clean machine. A
 // recording that names a recording is refused, so a replay can never open itself again.
 bool StartReplay(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path) {
-    if (!machine.LoadRecording(path)) return false;
+    if (!LoadRecording(machine, path)) return false;
     const InputReplay& replay = machine.replay;
     if (replay.hasSnapshot && KindOfFile(replay.snapshotPath) == FileKind::Recording) return false;
     view.ShowStatusText(L"Replaying...");
@@ -32,7 +33,7 @@ bool OpenTapeFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wst
     // The deck keeps what is wrong (file and reason) in its LastError(), for the view to show.
     TapeDeck& deck = machine.Tape();
     if (!deck.OpenTape(path)) {
-        view.ShowErrorBox(kTapeErrorString, kTapeErrorText);
+        view.ShowFileError(FileError::Tape);
         view.ShowErrorDetail(deck.LastError());
         return false;
     }
@@ -78,7 +79,7 @@ bool OpenFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring
             opened = StartReplay(machine, view, path);
             if (!opened) {
                 machine.DiscardRecording();
-                view.ShowErrorBox(kRecordingErrorString, kRecordingErrorText);
+                view.ShowFileError(FileError::Recording);
             }
             break;
         case FileKind::Screen:

@@ -6,17 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "core/media/file_error.h"
 #include "core/media/file_kind.h"
 
 namespace krovel {
 
 class CSpectrumMachine;
-
-// String resources of the application's error boxes, with their texts.
-constexpr int kTapeErrorString = 61210;
-constexpr const wchar_t* kTapeErrorText = L"Could not load tape.";
-constexpr int kRecordingErrorString = 61211;
-constexpr const wchar_t* kRecordingErrorText = L"Could not load recording.";
 
 class IFileOpenView {
 public:
@@ -31,8 +26,9 @@ public:
     // Space type on the Spectrum keyboard.
     virtual void ClearKempstonFireKeys() = 0;
     virtual void ShowStatusText(const std::wstring& text) = 0;
-    // The application's error box with the stop icon for a string resource (text: its wording).
-    virtual void ShowErrorBox(int stringId, const std::wstring& text) = 0;
+    // The application's error box with the stop icon for a tape or recording that cannot be opened
+    // (DefaultFileErrorText gives the core's wording).
+    virtual void ShowFileError(FileError error) = 0;
     // What exactly was wrong with the file of the error box just shown ("game.tzx: block 3 ...").
     virtual void ShowErrorDetail(const std::wstring& /*detail*/) {}
     // Redraws the on-screen key strip for the current settings, if there is one.

@@ -1,4 +1,4 @@
-// Small helpers the file readers share: whole reads into buffers and little-endian fields.
+// Small helpers the file readers share: whole reads into buffers, and the writers' little-endian words.
 #pragma once
 
 #include <cstddef>
@@ -27,8 +27,6 @@ inline std::vector<uint8_t> ReadUpTo(IFile& file, size_t count) {
     data.resize(ReadFully(file, data.data(), count));
     return data;
 }
-
-inline uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 inline void PutWord(uint8_t* p, uint32_t value) {
     p[0] = static_cast<uint8_t>(value);

@@ -1,10 +1,12 @@
 // The ROM images that define the model: "spectrum.rom" for the 48K machine, "zx128_0.rom" (editor)
 // and "zx128_1.rom" (48K BASIC) for the 128K machine. The BASIC ROM gets the tape-load trap ED FF
 // at 0x056A, whichever image it holds.
+#include <algorithm>
 #include <new>
 
 #include "core/machine/spectrum_machine.h"
 #include "core/media/file_reading.h"
+#include "core/media/rom_image.h"
 
 namespace krovel {
 
@@ -21,21 +23,36 @@ std::wstring InFolder(const std::wstring& folder, const wchar_t* name) {
 
 }  // namespace
 
+Parsed<RomImage> ParseRom(ByteSpan file) {
+    Parsed<RomImage> parsed;
+    const ByteSpan image = file.first(std::min(file.size(), kRomSize));
+    parsed.value.bytes.assign(image.begin(), image.end());
+    // An empty or short image is no ROM: the machine would run into whatever follows.
+    if (image.size() < kRomSize) parsed.error = FileError::RomUnreadable;
+    return parsed;
+}
+
 bool CSpectrumMachine::LoadRom(uint8_t* slot, const std::wstring& path) {
     if (!tapeReader) {
         try {
             tapeReader = std::make_unique<TapeDeck>(*this);
         } catch (const std::bad_alloc&) {
-            owner.ShowMessage(L"Out of Memory - could not load file", L"Spectrum Emulator");
+            ShowFileError(owner, FileError::OutOfMemory);
             ClearMemoryAndReset();
             return false;
         }
     }
     std::unique_ptr<IFile> file = owner.Files().Open(path, FileMode::Read);
-    // An empty or short image (or a folder) is no ROM: the machine would run into whatever follows.
-    const size_t got = file ? ReadFully(*file, slot, kBankSize) : 0;
-    if (file) file->Close();
-    if (slot == basicRom && got > 0) {
+    std::vector<uint8_t> bytes;
+    if (file) {
+        bytes = ReadUpTo(*file, kRomSize);
+        file->Close();
+    }
+    const Parsed<RomImage> rom = ParseRom(bytes);
+    // A short image still goes into the slot as far as it reaches, over what the slot held.
+    const std::vector<uint8_t>& image = rom.value.bytes;
+    std::copy(image.begin(), image.end(), slot);
+    if (slot == basicRom && !image.empty()) {
         // The image's own bytes are kept for the times the traps give way to the ROM's routines.
         romLoadTrapBytes[0] = slot[kLoadTrapAddress];
         romLoadTrapBytes[1] = slot[kLoadTrapAddress + 1];
@@ -44,8 +61,8 @@ bool CSpectrumMachine::LoadRom(uint8_t* slot, const std::wstring& path) {
         ArmLoadTrap(true);
         ArmSaveTrap(!tapeReader->SaveFilePath().empty());
     }
-    if (got < kBankSize) {
-        owner.ShowMessage(L"Could not load ROM file", path);
+    if (!rom.ok()) {
+        ShowFileError(owner, *rom.error, path);
         ClearMemoryAndReset();
         return false;
     }

@@ -1,7 +1,13 @@
 // SCR screen dumps: 6912 bytes, the pixel bytes and attributes as they lie in screen memory.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "core/media/byte_cursor.h"
+#include "core/media/parsed.h"
 
 namespace krovel {
 
@@ -9,9 +15,18 @@ class CSpectrumMachine;
 
 constexpr size_t kScreenFileSize = 6912;
 
-// Reads up to 6912 bytes of path into the shown screen bank. Nothing else changes; the rows that
-// changed are drawn at the next render. A file that cannot be opened gets the message "Could not
-// load file" with its path (false).
+struct ScreenImage {
+    std::vector<uint8_t> bytes;  // the first 6912 bytes of the file, fewer when it is shorter
+};
+
+// Any file is a screen: as much of one as it holds.
+Parsed<ScreenImage> ParseScreen(ByteSpan file);
+// The bytes into the shown screen bank from its start; nothing else changes, and the rows that
+// changed are drawn at the next render.
+void ApplyScreen(CSpectrumMachine& machine, const ScreenImage& screen);
+
+// Reads path into the shown screen bank. A file that cannot be opened gets the message "Could
+// not load file" with its path (false).
 bool LoadScreenFile(CSpectrumMachine& machine, const std::wstring& path);
 
 }  // namespace krovel

@@ -5,100 +5,120 @@
 
 #include "core/machine/spectrum_machine.h"
 #include "core/media/file_reading.h"
+#include "core/media/snapshot_image.h"
 
 namespace krovel {
 
 namespace {
 
-// Registers from the header, common to the 48K and the 128K file.
-void SetRegistersFromHeader(CSpectrumMachine& m, const uint8_t* h) {
-    m.I = h[0];
-    m.HL_.w = Word(h + 1);
-    m.DE_.w = Word(h + 3);
-    m.BC_.w = Word(h + 5);
-    m.SwapFlags();
-    m.SetF(h[7]);
-    m.SwapFlags();
-    m.A_ = h[8];
-    m.HL.w = Word(h + 9);
-    m.DE.w = Word(h + 11);
-    m.BC.w = Word(h + 13);
-    m.IY.w = Word(h + 15);
-    m.IX.w = Word(h + 17);
-    m.IFF2 = (h[19] & 0x04) ? 1 : 0;
-    m.rBase = h[20];
-    m.rBit7 = h[20] & 0x80;
-    m.SetF(h[21]);
-    m.A = h[22];
-    m.SP.w = Word(h + 23);
-    m.IM = h[25] == 0 ? 0 : h[25] == 1 ? 1 : 2;
-    m.borderColour = h[26] & 7;
-    if (m.soundEnabled) m.BeeperEdge(0, h[26] & 0x10);
+// Where each field sits in the 27-byte header.
+enum SnaField : size_t {
+    kI = 0,
+    kHLAlt = 1,
+    kDEAlt = 3,
+    kBCAlt = 5,
+    kFAlt = 7,
+    kAAlt = 8,
+    kHL = 9,
+    kDE = 11,
+    kBC = 13,
+    kIY = 15,
+    kIX = 17,
+    kInterrupts = 19,  // bit 2: IFF2
+    kR = 20,
+    kF = 21,
+    kA = 22,
+    kSP = 23,
+    kIM = 25,
+    kBorder = 26,  // bits 0-2 the border, bit 4 the speaker
+};
+// After the 128K file's third bank: PC, the last write to port 0x7FFD, the TR-DOS flag (ignored).
+enum SnaTailField : size_t { kTailPC = 0, kTailPaging = 2, kTailSize = 4 };
+
+constexpr size_t kBank = kSnapshotBankSize;
+
+SnapshotRegisters RegistersFromHeader(ByteSpan h) {
+    SnapshotRegisters r;
+    r.i = ByteAt(h, kI);
+    r.hl_ = WordAt(h, kHLAlt);
+    r.de_ = WordAt(h, kDEAlt);
+    r.bc_ = WordAt(h, kBCAlt);
+    r.f_ = ByteAt(h, kFAlt);
+    r.a_ = ByteAt(h, kAAlt);
+    r.hl = WordAt(h, kHL);
+    r.de = WordAt(h, kDE);
+    r.bc = WordAt(h, kBC);
+    r.iy = WordAt(h, kIY);
+    r.ix = WordAt(h, kIX);
+    r.iff2 = (ByteAt(h, kInterrupts) & 0x04) != 0;
+    r.iff1 = r.iff2;  // the snapshot resumes as RETN would
+    r.r = ByteAt(h, kR);
+    r.f = ByteAt(h, kF);
+    r.a = ByteAt(h, kA);
+    r.sp = WordAt(h, kSP);
+    const uint8_t im = ByteAt(h, kIM);
+    r.im = im == 0 ? 0 : im == 1 ? 1 : 2;
+    return r;
 }
 
 void BuildHeader(CSpectrumMachine& m, uint8_t* h) {
-    h[0] = static_cast<uint8_t>(m.I);
-    PutWord(h + 1, m.HL_.w);
-    PutWord(h + 3, m.DE_.w);
-    PutWord(h + 5, m.BC_.w);
+    h[kI] = static_cast<uint8_t>(m.I);
+    PutWord(h + kHLAlt, m.HL_.w);
+    PutWord(h + kDEAlt, m.DE_.w);
+    PutWord(h + kBCAlt, m.BC_.w);
     m.SwapFlags();
-    h[7] = m.GetF();
+    h[kFAlt] = m.GetF();
     m.SwapFlags();
-    h[8] = m.A_;
-    PutWord(h + 9, m.HL.w);
-    PutWord(h + 11, m.DE.w);
-    PutWord(h + 13, m.BC.w);
-    PutWord(h + 15, m.IY.w);
-    PutWord(h + 17, m.IX.w);
-    h[19] = m.IFF2 ? 4 : 0;
-    h[20] = static_cast<uint8_t>((m.rBase & 0x7F) | m.rBit7);
-    h[21] = m.GetF();
-    h[22] = m.A;
-    PutWord(h + 23, m.SP.w);
-    h[25] = static_cast<uint8_t>(m.IM);
-    h[26] = static_cast<uint8_t>(m.borderColour & 7);
+    h[kAAlt] = m.A_;
+    PutWord(h + kHL, m.HL.w);
+    PutWord(h + kDE, m.DE.w);
+    PutWord(h + kBC, m.BC.w);
+    PutWord(h + kIY, m.IY.w);
+    PutWord(h + kIX, m.IX.w);
+    h[kInterrupts] = m.IFF2 ? 4 : 0;
+    h[kR] = static_cast<uint8_t>((m.rBase & 0x7F) | m.rBit7);
+    h[kF] = m.GetF();
+    h[kA] = m.A;
+    PutWord(h + kSP, m.SP.w);
+    h[kIM] = static_cast<uint8_t>(m.IM);
+    h[kBorder] = static_cast<uint8_t>(m.borderColour & 7);
 }
 
 }  // namespace
 
-bool CSpectrumMachine::LoadSna(IFile& file) {
-    uint8_t h[kSnaHeaderSize] = {};
-    ReadFully(file, h, kSnaHeaderSize);
-    for (int bank : {5, 2, 0}) ReadFully(file, ramBank[bank], kBankSize);
-    SetRegistersFromHeader(*this, h);
-    // Return as RETN does.
-    rBase += 2;
-    IFF1 = IFF2;
-    PC.w = ReadWord(SP.w);
-    SP.w = (SP.w + 2) & 0xFFFF;
-    return true;
-}
-
-bool LoadSna128(CSpectrumMachine& m, IFile& file) {
-    if (m.is48K) {
-        m.owner.ShowMessage(L"Try running on 128k ROM", L"Spectrum Emulator");
-        m.ClearMemoryAndReset();
-        return false;
+Parsed<SnapshotImage> ParseSna(ByteSpan file, bool machineIs48K) {
+    const bool is128K = IsSna128KSize(int64_t(file.size()));
+    if (is128K && machineIs48K) return Parsed<SnapshotImage>::Fail(FileError::Needs128K);
+    Parsed<SnapshotImage> parsed;
+    SnapshotImage& image = parsed.value;
+    ByteCursor in(file);
+    ByteSpan header;
+    in.Bytes(kSnaHeaderSize, header);  // the sizes told SNA apart, so the header is there
+    image.registers = RegistersFromHeader(header);
+    image.border = ByteAt(header, kBorder) & 7;
+    image.speaker = ByteAt(header, kBorder) & 0x10;
+    // A bank the file ends inside keeps zeros for the bytes it lacks.
+    if (!is128K) {
+        for (int bank : {5, 2, 0}) in.CopyUpTo(image.Bank(bank));
+        image.returnFromStack = true;
+        return parsed;
     }
-    uint8_t h[kSnaHeaderSize] = {};
-    ReadFully(file, h, kSnaHeaderSize);
-    ReadFully(file, m.ramBank[5], CSpectrumCore::kBankSize);
-    ReadFully(file, m.ramBank[2], CSpectrumCore::kBankSize);
+    in.CopyUpTo(image.Bank(5));
+    in.CopyUpTo(image.Bank(2));
     // The third block is the bank paged at 0xC000; it is known only from the bytes after it.
-    std::vector<uint8_t> third = ReadUpTo(file, CSpectrumCore::kBankSize);
-    uint8_t tail[4] = {};  // PC, the last write to port 0x7FFD, the TR-DOS flag (ignored)
-    ReadFully(file, tail, 4);
-    const int paged = tail[2] & 7;
-    std::copy(third.begin(), third.end(), m.ramBank[paged]);
+    uint8_t third[kBank] = {};
+    const size_t thirdLength = in.CopyUpTo(third);
+    uint8_t tailBytes[kTailSize] = {};
+    in.CopyUpTo(tailBytes);
+    const ByteSpan tail(tailBytes);
+    const uint8_t paging = ByteAt(tail, kTailPaging);
+    const int paged = paging & 7;
+    std::copy(third, third + thirdLength, image.Bank(paged).begin());
     for (int bank = 0; bank < 8; ++bank)
-        if (bank != 5 && bank != 2 && bank != paged) ReadFully(file, m.ramBank[bank], CSpectrumCore::kBankSize);
-
-    SetRegistersFromHeader(m, h);
-    m.IFF1 = m.IFF2;
-    m.PC.w = Word(tail);
-    m.pagingLocked = 0;  // the snapshot's own port value decides
-    m.SetPaging(tail[2]);
-    return true;
+        if (bank != 5 && bank != 2 && bank != paged) in.CopyUpTo(image.Bank(bank));
+    image.registers.pc = WordAt(tail, kTailPC);
+    image.paging = paging;
+    return parsed;
 }
 
 bool CSpectrumMachine::WriteSna(const std::wstring& path) {
@@ -127,7 +147,9 @@ bool CSpectrumMachine::WriteSna(const std::wstring& path) {
         // in ascending order (a paged bank 2 or 5 is thus stored twice).
         BuildHeader(*this, h);
         const int paged = lastPagingValue & 7;
-        const uint8_t tail[4] = {static_cast<uint8_t>(PC.w), static_cast<uint8_t>(PC.w >> 8), lastPagingValue, 0};
+        uint8_t tail[kTailSize] = {};
+        PutWord(tail + kTailPC, PC.w);
+        tail[kTailPaging] = lastPagingValue;
         ok = file->Write(h, kSnaHeaderSize);
         for (int bank : {5, 2, paged}) ok = ok && file->Write(ramBank[bank], kBankSize);
         ok = ok && file->Write(tail, sizeof tail);

@@ -7,18 +7,11 @@
 
 namespace krovel {
 
-class CSpectrumMachine;
-class IFile;
-
 constexpr size_t kSnaHeaderSize = 27;
 constexpr int64_t kSna48KSize = 49179;
 constexpr int64_t kSna128KSize = 131103;       // the paged bank is stored once
 constexpr int64_t kSna128KLongSize = 147487;   // the paged bank (2 or 5) is stored twice
 
 inline bool IsSna128KSize(int64_t size) { return size == kSna128KSize || size == kSna128KLongSize; }
-
-// Loads a 128K SNA file on the 128K model; on the 48K model shows "Try running on 128k ROM" and
-// leaves a cleared, reset machine. True when loaded.
-bool LoadSna128(CSpectrumMachine& machine, IFile& file);
 
 }  // namespace krovel

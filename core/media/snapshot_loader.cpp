@@ -1,30 +1,33 @@
 // Opening a snapshot file: SNA or Z80, told apart by the file's size, as the formats carry no
 // signature. 49179 bytes is a 48K SNA, 131103 or 147487 bytes a 128K SNA, every other size Z80.
-#include <cstring>
-
 #include "core/machine/spectrum_machine.h"
+#include "core/media/file_reading.h"
 #include "core/media/sna_snapshot.h"
+#include "core/media/snapshot_image.h"
 
 namespace krovel {
+
+namespace {
+// More than any snapshot can use: the Z80 reader decodes at most eight pages of the largest length.
+constexpr size_t kMaxSnapshotRead = 1u << 20;
+}  // namespace
+
+Parsed<SnapshotImage> ParseSnapshot(ByteSpan file, bool machineIs48K) {
+    const int64_t size = int64_t(file.size());
+    if (size == kSna48KSize || IsSna128KSize(size)) return ParseSna(file, machineIs48K);
+    return ParseZ80(file, machineIs48K);
+}
 
 bool CSpectrumMachine::LoadSnapshot(const std::wstring& path) {
     std::unique_ptr<IFile> file = owner.Files().Open(path, FileMode::Read);
     if (!file) {
-        owner.ShowMessage(L"Could not load file", L"Spectrum Emulator");
+        ShowFileError(owner, FileError::CannotOpen);
         ClearMemoryAndReset();
         return false;
     }
-    // No bank keeps what the program before had, whatever the file holds.
-    std::memset(ramBank[0], 0, 8 * kBankSize);
-    const int64_t size = file->Length();
-    bool loaded;
-    if (size == kSna48KSize)
-        loaded = LoadSna(*file);
-    else if (IsSna128KSize(size))
-        loaded = LoadSna128(*this, *file);
-    else
-        loaded = LoadZ80(*file, size < 0 ? 0 : size);
+    const std::vector<uint8_t> bytes = ReadUpTo(*file, kMaxSnapshotRead);
     file->Close();
+    const bool loaded = ApplyOrReport(*this, ParseSnapshot(bytes, is48K != 0));
     MarkAllRowsDirty();
     ReleaseAllKeys();
     return loaded;

@@ -1,5 +1,7 @@
 // TAP: a row of blocks, each a 16-bit length N and N bytes (flag, data, checksum). Each becomes a
 // standard-speed data block with the ROM's timing and a pause of one second after it.
+#include <algorithm>
+
 #include "core/media/tape_formats.h"
 
 namespace krovel {
@@ -12,7 +14,7 @@ constexpr uint32_t kTapPauseMs = 1000;
 // 667 and 735, bits 855 and 1710.
 void SetStandardTiming(TapeBlock& b) {
     b.pilotPulse = 2168;
-    b.pilotCount = !b.data.empty() && b.data[0] < 0x80 ? 8063 : 3223;
+    b.pilotCount = !b.data.empty() && b.data.front() < 0x80 ? 8063 : 3223;  // by the flag byte
     b.sync1 = 667;
     b.sync2 = 735;
     b.zeroPulse = 855;
@@ -22,26 +24,26 @@ void SetStandardTiming(TapeBlock& b) {
 
 TapeResult ReadTap(ByteSpan file) {
     TapeResult result;
-    result.image.format = TapeImage::Format::Tap;
-    size_t at = 0;
-    while (at < file.size()) {
+    result.value.format = TapeImage::Format::Tap;
+    ByteCursor in(file);
+    while (in.Left() > 0) {
         TapeBlock b;
         b.kind = TapeBlockKind::StandardData;
-        b.id = 0x10;
-        b.fileOffset = at;
-        if (file.size() - at < 2) {
+        b.id = uint8_t(TapeBlockKind::StandardData);
+        b.fileOffset = in.Offset();
+        uint16_t length = 0;
+        if (!in.U16(length)) {
             b.declaredLength = 1;  // a lone length byte: a block with nothing in it
-            at = file.size();
+            in.Skip(in.Left());
         } else {
-            b.declaredLength = uint32_t(file[at] | (file[at + 1] << 8));
-            at += 2;
-            const size_t present = file.size() - at < b.declaredLength ? file.size() - at : b.declaredLength;
-            b.data.assign(file.begin() + ptrdiff_t(at), file.begin() + ptrdiff_t(at + present));
-            at += present;
+            b.declaredLength = length;
+            ByteSpan present;
+            in.Bytes(std::min<size_t>(length, in.Left()), present);
+            b.data.assign(present.begin(), present.end());
         }
         SetStandardTiming(b);
         b.pauseMs = kTapPauseMs;
-        result.image.blocks.push_back(std::move(b));
+        result.value.blocks.push_back(std::move(b));
     }
     return result;
 }

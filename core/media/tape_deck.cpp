@@ -61,14 +61,14 @@ bool TapeDeck::Open(const std::wstring& newPath, std::wstring& error) {
     TapeResult result;
     if (ReadWholeFile(machine.owner.Files(), newPath, bytes, why)) {
         result = ReadTapeImage(bytes);
-        why = result.error;
+        why = result.detail;
     }
     if (!why.empty()) {
         error = newPath + L": " + Widen(why);
         lastError = error;
         return false;
     }
-    Load(std::move(result.image), newPath);
+    Load(std::move(result.value), newPath);
     lastError.clear();
     return true;
 }
@@ -175,22 +175,11 @@ int TapeDeck::LoadTapeBlock(int expectedFlag, int address, int length) {
 
 bool TapeDeck::SoundFollows(size_t index) const {
     for (size_t i = index + 1; i < image.blocks.size(); ++i) {
-        switch (image.blocks[i].kind) {
-            case TapeBlockKind::StandardData:
-            case TapeBlockKind::TurboData:
-            case TapeBlockKind::PureTone:
-            case TapeBlockKind::PulseSequence:
-            case TapeBlockKind::PureData:
-            case TapeBlockKind::DirectRecording:
-            case TapeBlockKind::CswRecording:
-            case TapeBlockKind::GeneralizedData:
-            case TapeBlockKind::Jump:  // may lead back to sound
-            case TapeBlockKind::LoopEnd:
-            case TapeBlockKind::Select:
-                return true;
-            default:
-                break;
-        }
+        const TapeBlockKind kind = image.blocks[i].kind;
+        // Jumps and loops may lead back to sound; a select block waits for a choice that may.
+        if (MakesSignal(kind) || kind == TapeBlockKind::Jump || kind == TapeBlockKind::LoopEnd ||
+            kind == TapeBlockKind::Select)
+            return true;
     }
     return false;
 }

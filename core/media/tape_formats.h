@@ -1,5 +1,5 @@
-// The tape readers, one per format. Each reads a whole file held in memory, checks every length
-// against the bytes there are, and returns the blocks or an error text. ReadTapeImage picks the
+// The tape readers, one per format. Each reads a whole file held in memory through a bounds-checked
+// cursor, checks every length against the bytes there are, and returns the blocks or its error. ReadTapeImage picks the
 // reader by the file's signature ("ZXTape!", "Compressed Square Wave") and falls back to TAP.
 #pragma once
 
@@ -8,8 +8,14 @@
 #include <vector>
 
 #include "core/machine/tape_block.h"
+#include "core/media/byte_cursor.h"
+#include "core/media/parsed.h"
 
 namespace krovel {
+
+// A tape, or FileError::Tape with the detail of what is wrong.
+using TapeResult = Parsed<TapeImage>;
+inline TapeResult RefuseTape(std::string why) { return TapeResult::Fail(FileError::Tape, std::move(why)); }
 
 // TAP: lenient as the ROM trap always was: a block cut short by the end of the file is kept with
 // the bytes there are (declaredLength says how many it should have had).

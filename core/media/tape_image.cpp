@@ -42,12 +42,16 @@ constexpr KindName kKindNames[] = {
     {TapeBlockKind::Glue, L"Glue"},
 };
 
+// Where the fields of a ROM header block sit: the flag byte, then the 17-byte header and the checksum.
+enum RomHeaderField : size_t { kFlag = 0, kType = 1, kName = 2, kNameLength = 10, kRomHeaderBlockSize = 19 };
+
 // "Program: NAME", "Bytes: NAME" ... of a ROM header block (flag 0, 17 bytes of header).
 std::wstring HeaderName(const std::vector<uint8_t>& data) {
-    if (data.size() < 19 || data[0] != 0x00) return L"";
+    if (data.size() < kRomHeaderBlockSize || data[kFlag] != 0x00) return L"";
     static const wchar_t* const kTypes[] = {L"Program: ", L"Number array: ", L"Character array: ", L"Bytes: "};
-    const wchar_t* type = data[1] < 4 ? kTypes[data[1]] : L"";
-    std::string name(data.begin() + 2, data.begin() + 12);
+    const uint8_t typeByte = data[kType];
+    const wchar_t* type = typeByte < 4 ? kTypes[typeByte] : L"";
+    std::string name(data.begin() + kName, data.begin() + kName + kNameLength);
     while (!name.empty() && name.back() == ' ') name.pop_back();
     return type + Widen(name);
 }

@@ -3,7 +3,7 @@
 // out of the tape or jumps that loop without a sound are reported with the block's number.
 #include <cstdio>
 
-#include "core/media/tape_bytes.h"
+#include "core/media/byte_cursor.h"
 #include "core/media/tape_formats.h"
 
 namespace krovel {
@@ -11,6 +11,9 @@ namespace krovel {
 namespace {
 
 constexpr uint8_t kSignature[8] = {'Z', 'X', 'T', 'a', 'p', 'e', '!', 0x1A};
+// Deprecated blocks with layouts of their own, read only to be skipped: emulation info, snapshot.
+constexpr uint8_t kEmulationInfoId = 0x34;
+constexpr uint8_t kSnapshotBlockId = 0x40;
 // Pulses of a CSW or generalized block may not exceed what a sane tape holds in memory.
 constexpr uint32_t kMaxPulses = 1u << 26;
 
@@ -43,8 +46,12 @@ bool ReadBody(ByteCursor& in, uint8_t id, TapeBlock& b, std::string& why) {
     uint16_t w = 0;
     uint32_t n = 0;
     ByteSpan bytes;
-    switch (id) {
-        case 0x10: {
+    if (id == kEmulationInfoId || id == kSnapshotBlockId) {
+        b.kind = TapeBlockKind::Unknown;
+        return id == kEmulationInfoId ? in.Skip(8) : in.Skip(1) && in.U24(n) && in.Skip(n);
+    }
+    switch (b.kind) {
+        case TapeBlockKind::StandardData: {
             uint16_t pause = 0, length = 0;
             if (!in.U16(pause) || !in.U16(length) || !in.Bytes(length, bytes)) return false;
             b.data.assign(bytes.begin(), bytes.end());
@@ -53,7 +60,7 @@ bool ReadBody(ByteCursor& in, uint8_t id, TapeBlock& b, std::string& why) {
             b.pauseMs = pause;
             return true;
         }
-        case 0x11: {
+        case TapeBlockKind::TurboData: {
             uint16_t pause = 0;
             if (!in.U16(b.pilotPulse) || !in.U16(b.sync1) || !in.U16(b.sync2) || !in.U16(b.zeroPulse) ||
                 !in.U16(b.onePulse) || !in.U16(b.pilotCount) || !in.U8(b.usedBits) || !in.U16(pause) ||
@@ -63,9 +70,9 @@ bool ReadBody(ByteCursor& in, uint8_t id, TapeBlock& b, std::string& why) {
             b.data.assign(bytes.begin(), bytes.end());
             return true;
         }
-        case 0x12:
+        case TapeBlockKind::PureTone:
             return in.U16(b.pilotPulse) && in.U16(b.pilotCount);
-        case 0x13: {
+        case TapeBlockKind::PulseSequence: {
             uint8_t count = 0;
             if (!in.U8(count)) return false;
             for (uint8_t i = 0; i < count; ++i) {
@@ -74,7 +81,7 @@ bool ReadBody(ByteCursor& in, uint8_t id, TapeBlock& b, std::string& why) {
             }
             return true;
         }
-        case 0x14: {
+        case TapeBlockKind::PureData: {
             uint16_t pause = 0;
             if (!in.U16(b.zeroPulse) || !in.U16(b.onePulse) || !in.U8(b.usedBits) || !in.U16(pause) ||
                 !in.U24(n) || !in.Bytes(n, bytes))
@@ -83,7 +90,7 @@ bool ReadBody(ByteCursor& in, uint8_t id, TapeBlock& b, std::string& why) {
             b.data.assign(bytes.begin(), bytes.end());
             return true;
         }
-        case 0x15: {
+        case TapeBlockKind::DirectRecording: {
             uint16_t tstates = 0, pause = 0;
             if (!in.U16(tstates) || !in.U16(pause) || !in.U8(b.usedBits) || !in.U24(n) || !in.Bytes(n, bytes))
                 return false;
@@ -92,7 +99,7 @@ bool ReadBody(ByteCursor& in, uint8_t id, TapeBlock& b, std::string& why) {
             b.data.assign(bytes.begin(), bytes.end());
             return true;
         }
-        case 0x18: {
+        case TapeBlockKind::CswRecording: {
             uint16_t pause = 0;
             uint32_t rate = 0, pulses = 0;
             uint8_t compression = 0;
@@ -116,7 +123,7 @@ bool ReadBody(ByteCursor& in, uint8_t id, TapeBlock& b, std::string& why) {
             DecodeCswPulses(rle, rate, b.pulses, why);
             return true;
         }
-        case 0x19: {
+        case TapeBlockKind::GeneralizedData: {
             if (!in.U32(n) || !in.Bytes(n, bytes)) return false;
             ByteCursor body(bytes);
             uint16_t pause = 0;
@@ -153,23 +160,23 @@ bool ReadBody(ByteCursor& in, uint8_t id, TapeBlock& b, std::string& why) {
             }
             return true;
         }
-        case 0x20:
+        case TapeBlockKind::Pause:
             if (!in.U16(w)) return false;
             b.pauseMs = w;
             return true;
-        case 0x21: {
+        case TapeBlockKind::GroupStart: {
             uint8_t length = 0;
             return in.U8(length) && in.Text(length, b.text);
         }
-        case 0x22:
-        case 0x25:
-        case 0x27:
+        case TapeBlockKind::GroupEnd:
+        case TapeBlockKind::LoopEnd:
+        case TapeBlockKind::Return:
             return true;
-        case 0x23:
+        case TapeBlockKind::Jump:
             return in.I16(b.jump);
-        case 0x24:
+        case TapeBlockKind::LoopStart:
             return in.U16(b.repetitions);
-        case 0x26: {
+        case TapeBlockKind::CallSequence: {
             if (!in.U16(w)) return false;
             for (uint16_t i = 0; i < w; ++i) {
                 int16_t offset = 0;
@@ -178,7 +185,7 @@ bool ReadBody(ByteCursor& in, uint8_t id, TapeBlock& b, std::string& why) {
             }
             return true;
         }
-        case 0x28: {
+        case TapeBlockKind::Select: {
             if (!in.U16(w) || !in.Bytes(w, bytes)) return false;
             ByteCursor body(bytes);
             uint8_t count = 0;
@@ -191,23 +198,25 @@ bool ReadBody(ByteCursor& in, uint8_t id, TapeBlock& b, std::string& why) {
             }
             return true;
         }
-        case 0x2A:
+        case TapeBlockKind::StopIf48K:
             return in.U32(n) && in.Skip(n);
-        case 0x2B:
-            if (!in.U32(n) || !in.Bytes(n, bytes) || n < 1) return false;
-            b.level = bytes[0] ? 1 : 0;
+        case TapeBlockKind::SignalLevel: {
+            uint8_t level = 0;
+            if (!in.U32(n) || !in.Bytes(n, bytes) || !ByteCursor(bytes).U8(level)) return false;
+            b.level = level ? 1 : 0;
             return true;
-        case 0x30: {
+        }
+        case TapeBlockKind::Text: {
             uint8_t length = 0;
             return in.U8(length) && in.Text(length, b.text);
         }
-        case 0x31: {
+        case TapeBlockKind::Message: {
             uint8_t seconds = 0, length = 0;
             if (!in.U8(seconds) || !in.U8(length) || !in.Text(length, b.text)) return false;
             b.pauseMs = seconds * 1000u;
             return true;
         }
-        case 0x32: {
+        case TapeBlockKind::ArchiveInfo: {
             if (!in.U16(w) || !in.Bytes(w, bytes)) return false;
             ByteCursor body(bytes);
             uint8_t count = 0;
@@ -220,23 +229,16 @@ bool ReadBody(ByteCursor& in, uint8_t id, TapeBlock& b, std::string& why) {
             }
             return true;
         }
-        case 0x33: {
+        case TapeBlockKind::HardwareType: {
             uint8_t count = 0;
             if (!in.U8(count) || !in.Bytes(size_t(count) * 3, bytes)) return false;
             b.hardware.assign(bytes.begin(), bytes.end());
             return true;
         }
-        case 0x35:
+        case TapeBlockKind::CustomInfo:
             return in.Text(16, b.text) && in.U32(n) && in.Skip(n);
-        case 0x5A:
+        case TapeBlockKind::Glue:
             return in.Skip(9);
-        // Deprecated blocks with their own layouts: emulation info, snapshot.
-        case 0x34:
-            b.kind = TapeBlockKind::Unknown;
-            return in.Skip(8);
-        case 0x40:
-            b.kind = TapeBlockKind::Unknown;
-            return in.Skip(1) && in.U24(n) && in.Skip(n);
         default:
             // Every other block starts with the length of the rest.
             b.kind = TapeBlockKind::Unknown;
@@ -244,23 +246,9 @@ bool ReadBody(ByteCursor& in, uint8_t id, TapeBlock& b, std::string& why) {
     }
 }
 
-bool Sounds(const TapeBlock& b) {
-    switch (b.kind) {
-        case TapeBlockKind::StandardData:
-        case TapeBlockKind::TurboData:
-        case TapeBlockKind::PureTone:
-        case TapeBlockKind::PulseSequence:
-        case TapeBlockKind::PureData:
-        case TapeBlockKind::DirectRecording:
-        case TapeBlockKind::CswRecording:
-        case TapeBlockKind::GeneralizedData:
-        case TapeBlockKind::Select:  // waits for the user
-            return true;
-        case TapeBlockKind::Pause:
-            return true;  // a pause takes time; a stop block waits
-        default:
-            return false;
-    }
+// A block that takes time or waits: a pause takes time, a stop or select block waits for the user.
+bool PlaysOrWaits(const TapeBlock& b) {
+    return MakesSignal(b.kind) || b.kind == TapeBlockKind::Select || b.kind == TapeBlockKind::Pause;
 }
 
 // Jump, call and select targets inside the tape; and no chain of jumps that comes back to where
@@ -286,7 +274,7 @@ std::string CheckFlow(const std::vector<TapeBlock>& blocks) {
     for (int64_t start = 0; start < count; ++start) {
         int64_t at = start;
         std::vector<int64_t> path;
-        while (at < count && state[size_t(at)] == 0 && !Sounds(blocks[size_t(at)])) {
+        while (at < count && state[size_t(at)] == 0 && !PlaysOrWaits(blocks[size_t(at)])) {
             state[size_t(at)] = 1;
             path.push_back(at);
             const TapeBlock& b = blocks[size_t(at)];
@@ -309,29 +297,29 @@ TapeResult ReadTzx(ByteSpan file) {
     ByteSpan signature;
     uint8_t major = 0, minor = 0;
     if (!in.Bytes(8, signature) || !std::equal(signature.begin(), signature.end(), kSignature))
-        return TapeResult::Fail("not a TZX file");
-    if (!in.U8(major) || !in.U8(minor)) return TapeResult::Fail("the TZX header is cut short");
+        return RefuseTape("not a TZX file");
+    if (!in.U8(major) || !in.U8(minor)) return RefuseTape("the TZX header is cut short");
     if (major != 1) {
         char text[64];
         std::snprintf(text, sizeof text, "TZX version %u.%02u is not supported", unsigned(major), unsigned(minor));
-        return TapeResult::Fail(text);
+        return RefuseTape(text);
     }
     TapeResult result;
-    result.image.format = TapeImage::Format::Tzx;
+    result.value.format = TapeImage::Format::Tzx;
     while (in.Left() > 0) {
         const size_t offset = in.Offset();
-        const size_t number = result.image.blocks.size() + 1;
+        const size_t number = result.value.blocks.size() + 1;
         uint8_t id = 0;
         in.U8(id);
         TapeBlock b;
         b.fileOffset = offset;
         std::string why;
-        if (!ReadBody(in, id, b, why)) return TapeResult::Fail(Describe(number, id, offset) + " is cut short");
-        if (!why.empty()) return TapeResult::Fail(Describe(number, id, offset) + " " + why);
-        result.image.blocks.push_back(std::move(b));
+        if (!ReadBody(in, id, b, why)) return RefuseTape(Describe(number, id, offset) + " is cut short");
+        if (!why.empty()) return RefuseTape(Describe(number, id, offset) + " " + why);
+        result.value.blocks.push_back(std::move(b));
     }
-    const std::string flow = CheckFlow(result.image.blocks);
-    if (!flow.empty()) return TapeResult::Fail(flow);
+    const std::string flow = CheckFlow(result.value.blocks);
+    if (!flow.empty()) return RefuseTape(flow);
     return result;
 }
 

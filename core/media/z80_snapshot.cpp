@@ -1,12 +1,11 @@
 // The Z80 snapshot reader (versions 1 to 3): a 30-byte register header, for versions 2 and 3 an
-// extension block, then either one 48 KB image or compressed 16 KB pages. Every error shows its
-// box and leaves a cleared, reset machine.
+// extension block, then either one 48 KB image or compressed 16 KB pages. A file that does not
+// hold together gives its error and no image.
 #include <algorithm>
-#include <cstring>
+#include <array>
 #include <span>
 
-#include "core/machine/spectrum_machine.h"
-#include "core/media/file_reading.h"
+#include "core/media/snapshot_image.h"
 #include "core/media/z80_compression.h"
 
 namespace krovel {
@@ -14,6 +13,38 @@ namespace krovel {
 namespace {
 
 constexpr size_t kHeaderSize = 30;
+// Where each field sits in the 30-byte header.
+enum Z80Field : size_t {
+    kA = 0,
+    kF = 1,
+    kBC = 2,
+    kHL = 4,
+    kPC = 6,  // 0: an extension follows (versions 2 and 3)
+    kSP = 8,
+    kI = 10,
+    kR = 11,
+    kFlags = 12,  // bit 0: bit 7 of R; bits 1-3: the border; bit 5: a compressed version 1 image
+    kDE = 13,
+    kBCAlt = 15,
+    kDEAlt = 17,
+    kHLAlt = 19,
+    kAAlt = 21,
+    kFAlt = 22,
+    kIY = 23,
+    kIX = 25,
+    kIFF1 = 27,
+    kIFF2 = 28,
+    kIM = 29,  // bits 0-1
+};
+constexpr uint8_t kCompressedImage = 0x20;
+// Where each field sits in the extension, after its length.
+enum Z80ExtensionField : size_t {
+    kExtPC = 0,
+    kExtMode = 2,    // the hardware
+    kExtPaging = 3,  // the last byte written to port 0x7FFD
+    kExtAySelected = 6,
+    kExtAyRegisters = 7,
+};
 constexpr uint16_t kRawBlockLength = 0xFFFF;  // a page stored without compression
 // Nothing past eight pages of the largest length can be decoded, whatever the file's size.
 constexpr size_t kMaxBlockData = 8 * (3 + 0xFFFF);
@@ -44,126 +75,123 @@ int BankOfPage(int page, bool pages128K) {
     }
 }
 
+// The bank at an address of the 48K map (the ROM below 0x4000: -1).
+int BankOfAddress(uint32_t address) {
+    switch (address >> 14) {
+        case 1: return 5;
+        case 2: return 2;
+        case 3: return 0;
+        default: return -1;
+    }
+}
+
 }  // namespace
 
-bool CSpectrumMachine::LoadZ80(IFile& file, int64_t size) {
-    auto fail = [this](const wchar_t* title, const wchar_t* text) {
-        owner.ShowMessage(title, text);
-        ClearMemoryAndReset();
-        return false;
-    };
-    auto invalid = [&fail] { return fail(L"Not a valid Z80 file", L"Spectrum Emulator"); };
+Parsed<SnapshotImage> ParseZ80(ByteSpan file, bool machineIs48K) {
+    using Result = Parsed<SnapshotImage>;
+    auto invalid = [] { return Result::Fail(FileError::NotZ80); };
+    ByteCursor in(file);
+    ByteSpan h;
+    if (!in.Bytes(kHeaderSize, h)) return invalid();
 
-    uint8_t h[kHeaderSize];
-    if (ReadFully(file, h, kHeaderSize) < kHeaderSize) return invalid();
-    int64_t remaining = size - static_cast<int64_t>(kHeaderSize);
-
-    A = h[0];
-    SetF(h[1]);
-    BC.w = Word(h + 2);
-    HL.w = Word(h + 4);
-    PC.w = Word(h + 6);
-    SP.w = Word(h + 8);
-    I = h[10];
+    Result parsed;
+    SnapshotImage& image = parsed.value;
+    SnapshotRegisters& r = image.registers;
+    r.a = ByteAt(h, kA);
+    r.f = ByteAt(h, kF);
+    r.bc = WordAt(h, kBC);
+    r.hl = WordAt(h, kHL);
+    r.pc = WordAt(h, kPC);
+    r.sp = WordAt(h, kSP);
+    r.i = ByteAt(h, kI);
     // Bit 7 of R is kept in the flag byte only; bit 7 of the R byte means nothing.
-    const uint8_t flagByte = h[12] == 0xFF ? 1 : h[12];
-    rBit7 = (flagByte & 0x01) ? 0x80 : 0;
-    rBase = (h[11] & 0x7F) | rBit7;
-    borderColour = (flagByte >> 1) & 7;
-    if (soundEnabled) BeeperEdge(0, 0);
-    DE.w = Word(h + 13);
-    BC_.w = Word(h + 15);
-    DE_.w = Word(h + 17);
-    HL_.w = Word(h + 19);
-    A_ = h[21];
-    SwapFlags();
-    SetF(h[22]);
-    SwapFlags();
-    IY.w = Word(h + 23);
-    IX.w = Word(h + 25);
-    IFF1 = h[27] != 0;
-    IFF2 = h[28] != 0;
-    IM = std::min(h[29] & 3, 2);
+    const uint8_t flagByte = ByteAt(h, kFlags) == 0xFF ? 1 : ByteAt(h, kFlags);
+    r.r = uint8_t((ByteAt(h, kR) & 0x7F) | ((flagByte & 0x01) ? 0x80 : 0));
+    image.border = (flagByte >> 1) & 7;
+    r.de = WordAt(h, kDE);
+    r.bc_ = WordAt(h, kBCAlt);
+    r.de_ = WordAt(h, kDEAlt);
+    r.hl_ = WordAt(h, kHLAlt);
+    r.a_ = ByteAt(h, kAAlt);
+    r.f_ = ByteAt(h, kFAlt);
+    r.iy = WordAt(h, kIY);
+    r.ix = WordAt(h, kIX);
+    r.iff1 = ByteAt(h, kIFF1) != 0;
+    r.iff2 = ByteAt(h, kIFF2) != 0;
+    r.im = uint8_t(std::min(ByteAt(h, kIM) & 3, 2));
 
-    const size_t dataCap = static_cast<size_t>(std::clamp<int64_t>(remaining, 0, kMaxBlockData));
-
-    if (PC.w != 0) {
+    if (r.pc != 0) {
         // Version 1: one 48 KB image for 0x4000-0xFFFF, all of which must be there.
         size_t filled = 0;
-        if (!(flagByte & 0x20)) {
-            for (int bank : {5, 2, 0}) filled += ReadFully(file, ramBank[bank], kBankSize);
+        if (!(flagByte & kCompressedImage)) {
+            for (int bank : {5, 2, 0}) filled += in.CopyUpTo(image.Bank(bank));
         } else {
-            const std::vector<uint8_t> data = ReadUpTo(file, dataCap);
-            DecodeZ80Image(data, [this, &filled](uint32_t address, uint8_t value) {
-                WriteByte(address & 0xFFFF, value);
+            const ByteSpan data = in.Rest().first(std::min(in.Left(), kMaxBlockData));
+            DecodeZ80Image(data, [&image, &filled](uint32_t address, uint8_t value) {
+                // A run past the top wraps into the ROM, which keeps nothing written to it.
+                const int bank = BankOfAddress(address & 0xFFFF);
+                if (bank >= 0) image.Bank(bank)[address & (kSnapshotBankSize - 1)] = value;
                 ++filled;
             });
         }
-        if (filled < 3 * kBankSize) return invalid();
-        return true;
+        if (filled < 3 * kSnapshotBankSize) return invalid();
+        return parsed;
     }
 
-    uint8_t lengthBytes[2];
-    if (ReadFully(file, lengthBytes, 2) < 2) return invalid();
-    const uint16_t extensionLength = Word(lengthBytes);
+    uint16_t extensionLength = 0;
+    if (!in.U16(extensionLength)) return invalid();
     const ExtensionKind* kind = nullptr;
     for (const ExtensionKind& k : kExtensions)
         if (k.length == extensionLength) kind = &k;
-    if (!kind) return fail(L"Unknown version", L"Z80 extension error");
+    if (!kind) return Result::Fail(FileError::UnknownZ80Version);
 
-    uint8_t extension[58];
-    if (ReadFully(file, extension, extensionLength) < extensionLength)
-        return invalid();
-    remaining -= 2 + extensionLength;
-    PC.w = Word(extension);
-    const uint8_t mode = extension[2];
-    const uint8_t lastPortWrite = extension[3];  // the last byte written to port 0x7FFD
-    if (mode == kind->samRamMode) return fail(L"SAM RAM not supported", L"Spectrum Emulator");
+    ByteSpan extension;
+    if (!in.Bytes(extensionLength, extension)) return invalid();
+    r.pc = WordAt(extension, kExtPC);
+    const uint8_t mode = ByteAt(extension, kExtMode);
+    if (mode == kind->samRamMode) return Result::Fail(FileError::SamRam);
     if (mode >= kind->firstInvalidMode) return invalid();
     const bool snapshot128K = mode >= kind->first128KMode && mode <= kind->last128KMode;
     // A 128K snapshot needs the 128K machine; a 48K one fills the 48K map on either model.
-    const bool pages128K = snapshot128K && !is48K;
+    const bool pages128K = snapshot128K && !machineIs48K;
 
-    const std::vector<uint8_t> data = ReadUpTo(file, std::clamp<int64_t>(remaining, 0, kMaxBlockData));
-    std::span<const uint8_t> rest(data);
+    ByteSpan rest = in.Rest().first(std::min(in.Left(), kMaxBlockData));
     const int blocks = snapshot128K ? 8 : 3;
     // Every page the snapshot's model has must come, whole: a snapshot missing one does not hold together.
     uint8_t banksFilled = 0;
     for (int b = 0; b < blocks; ++b) {
-        if (rest.size() < 3) return invalid();
-        const uint16_t length = Word(rest.data());
-        const int bank = BankOfPage(rest[2], pages128K);
-        rest = rest.subspan(3);
-        if (bank < 0) return fail(L"Try running on 128k ROM", L"Z80 page out of range");
-        std::span<uint8_t> page(ramBank[bank], kBankSize);
+        ByteCursor block(rest);
+        uint16_t length = 0;
+        uint8_t pageNumber = 0;
+        if (!block.U16(length) || !block.U8(pageNumber)) return invalid();
+        const int bank = BankOfPage(pageNumber, pages128K);
+        if (bank < 0) return Result::Fail(FileError::Z80PageOutOfRange);
+        const std::span<uint8_t> page = image.Bank(bank);
+        ByteSpan stored;
         if (length == kRawBlockLength) {
-            if (rest.size() < kBankSize) return invalid();
-            std::memcpy(page.data(), rest.data(), kBankSize);
-            rest = rest.subspan(kBankSize);
-            banksFilled |= 1 << bank;
-            continue;
+            if (!block.Bytes(kSnapshotBankSize, stored)) return invalid();
+            std::copy(stored.begin(), stored.end(), page.begin());
+        } else {
+            if (!block.Bytes(length, stored)) return invalid();
+            const Z80BlockResult decoded = DecodeZ80Block(stored, page);
+            if (decoded.overrun) return Result::Fail(FileError::Z80PageOverrun);
+            if (decoded.written < kSnapshotBankSize) return invalid();
         }
-        if (length > rest.size()) return invalid();
-        const Z80BlockResult decoded = DecodeZ80Block(rest.first(length), page);
-        if (decoded.overrun) return fail(L"Memory page overrun", L"Z80 error:");
-        if (decoded.written < kBankSize) return invalid();
-        rest = rest.subspan(length);
+        rest = block.Rest();
         banksFilled |= 1 << bank;
     }
     const uint8_t banksNeeded = pages128K ? 0xFF : (1 << 5) | (1 << 2) | (1 << 0);
     if (banksFilled != banksNeeded) return invalid();
     // The program resumes with the banks, screen and ROM it had paged.
-    if (pages128K) {
-        pagingLocked = 0;  // the snapshot's own port value decides
-        SetPaging(lastPortWrite);
-    }
+    if (pages128K) image.paging = ByteAt(extension, kExtPaging);
     // The sound chip (128K model only): its 16 registers and the one last selected.
-    if (!is48K) {
-        constexpr int kAySelected = 6, kAyRegisters = 7;
-        for (int r = 0; r < Ay38912::kRegisters; ++r) beeper.ay.WriteRegister(r, extension[kAyRegisters + r]);
-        beeper.ay.Select(extension[kAySelected]);
+    if (!machineIs48K) {
+        std::array<uint8_t, 16> ay{};
+        for (size_t reg = 0; reg < ay.size(); ++reg) ay[reg] = ByteAt(extension, kExtAyRegisters + reg);
+        image.ayRegisters = ay;
+        image.aySelected = ByteAt(extension, kExtAySelected);
     }
-    return true;
+    return parsed;
 }
 
 }  // namespace krovel

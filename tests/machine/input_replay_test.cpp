@@ -2,6 +2,7 @@
 // end of a replay, and files that must not load.
 #include "tests/machine/machine_fixture.h"
 #include "core/media/memory_file_system.h"
+#include "core/media/zrc_recording.h"
 
 #include <algorithm>
 
@@ -29,7 +30,7 @@ protected:
     ReplayTest() : owner(&files), machine(std::make_unique<CSpectrumMachine>(owner)) {}
     bool Load(std::vector<uint8_t> file) {
         files.files[L"run.zrc"] = std::move(file);
-        return machine->LoadRecording(L"run.zrc");
+        return LoadRecording(*machine, L"run.zrc");
     }
     uint8_t Keyboard(uint8_t high = 0xFE) { return machine->ReadPort(uint16_t(high << 8 | 0xFE)); }
     uint8_t Joystick() { return machine->ReadPort(0x001F); }
@@ -129,6 +130,25 @@ TEST_F(ReplayTest, replay_stray_tail_bytes_are_ignored) {
     EXPECT_FALSE(machine->replay.IsRunning());
 }
 
+// The header reader alone: its fields by place, the signature bytes checked, and a name of UTF-16
+// units whose odd last byte is dropped.
+TEST(replay_header, reader_gives_the_fields_of_the_header) {
+    const std::vector<uint8_t> file = Zrc({0x101}, L"ab.z80", 0);
+    const Parsed<ZrcHeader> header = ParseZrcHeader(file);
+    ASSERT_TRUE(header.ok());
+    EXPECT_EQ(header.value.modelFlag, 0);
+    EXPECT_TRUE(header.value.hasSnapshot);
+    EXPECT_EQ(header.value.pathBytes, 12u);
+    EXPECT_EQ(ParseZrcPath(ByteSpan(file).subspan(12, 12)), L"ab.z80");
+    EXPECT_EQ(ParseZrcPath(ByteSpan(file).subspan(12, 3)), L"a");
+    for (size_t at : {size_t(0), size_t(1), size_t(8)}) {
+        std::vector<uint8_t> bad = file;
+        bad[at] ^= 0x20;
+        EXPECT_EQ(ParseZrcHeader(bad).error, FileError::Recording) << at;
+    }
+    EXPECT_EQ(ParseZrcHeader(ByteSpan(file).first(11)).error, FileError::Recording);
+}
+
 // A recording of a gigabyte: its entries are made as they are read, and loading it and replaying
 // its first entries reads no more than one piece of it.
 class HugeRecording final : public IFileSystem {
@@ -171,7 +191,7 @@ public:
 TEST(replay_memory, a_huge_recording_is_read_in_bounded_pieces) {
     HugeRecording fs;
     InputReplay replay;
-    ASSERT_TRUE(replay.Load(fs, L"huge.zrc"));
+    ASSERT_TRUE(OpenRecording(replay, fs, L"huge.zrc"));
     EXPECT_LE(fs.bytesRead, 12 + InputReplay::kPieceSize);
     bool ended = false;
     for (uint32_t k = 1; k <= 1000; ++k) ASSERT_EQ(replay.Read(InputReplay::kJoystickPosition, ended), uint8_t(k));
@@ -202,7 +222,7 @@ TEST_F(ReplayTest, replay_bad_files_do_not_load) {
         EXPECT_FALSE(machine->replay.IsRunning()) << what;
         EXPECT_TRUE(machine->replay.snapshotPath.empty()) << what;
     }
-    EXPECT_FALSE(machine->LoadRecording(L"missing.zrc"));
+    EXPECT_FALSE(LoadRecording(*machine, L"missing.zrc"));
     files.failLength = true;
     EXPECT_FALSE(Load(Zrc({0x101})));
 }

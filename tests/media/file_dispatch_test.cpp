@@ -43,14 +43,16 @@ TEST(file_dispatch, kind_by_extension_without_regard_to_case) {
 struct LogView : IFileOpenView {
     std::wstring current, lastFolder, lastFile;
     std::vector<std::wstring> log;
+    std::vector<FileError> errors;
     std::wstring CurrentFileName() override { return current; }
     void SetCurrentFileName(const std::wstring& n) override { current = n; log.push_back(L"name " + n); }
     void StoreFileSettings(const std::wstring& n) override { log.push_back(L"store " + n); }
     void LoadFileSettings(const std::wstring& n) override { log.push_back(L"load " + n); }
     void ClearKempstonFireKeys() override { log.push_back(L"fire keys off"); }
     void ShowStatusText(const std::wstring& t) override { log.push_back(L"status " + t); }
-    void ShowErrorBox(int id, const std::wstring& t) override {
-        log.push_back(L"error " + std::to_wstring(id) + L" " + t);
+    void ShowFileError(FileError e) override {
+        errors.push_back(e);
+        log.push_back(L"error " + std::wstring(DefaultFileErrorText(e).title));
     }
     void RedrawKeyStrip() override { log.push_back(L"strip"); }
     void RecalcLayout() override { log.push_back(L"layout"); }
@@ -151,11 +153,12 @@ TEST(file_dispatch, a_running_program_gets_the_tape_inserted_without_a_load_comm
 TEST(file_dispatch, failures_go_to_the_error_box) {
     DispatchMachine d;
     d.Open(L"missing.tap");
-    EXPECT_TRUE(d.view.Has(L"error 61210 Could not load tape."));
+    EXPECT_TRUE(d.view.Has(L"error Could not load tape."));
     EXPECT_FALSE(d.view.Has(L"name missing.tap"));
 
     d.Open(L"missing.zrc");
-    EXPECT_TRUE(d.view.Has(L"error 61211 Could not load recording."));
+    EXPECT_TRUE(d.view.Has(L"error Could not load recording."));
+    EXPECT_EQ(d.view.errors, (std::vector<FileError>{FileError::Tape, FileError::Recording}));
     EXPECT_TRUE(d.owner.messages.empty());
 }
 
@@ -165,7 +168,7 @@ TEST(file_dispatch, recording_naming_a_recording_is_refused) {
         d.fs.files[L"self.zrc"] = Recording(target, 1);
         d.fs.files[L"OTHER.Zrc"] = Recording(L"self.zrc", 1);
         d.Open(L"self.zrc");
-        EXPECT_TRUE(d.view.Has(L"error 61211 Could not load recording."));
+        EXPECT_TRUE(d.view.Has(L"error Could not load recording."));
         EXPECT_FALSE(d.machine.replay.IsRunning());
     }
 }
@@ -257,9 +260,9 @@ TEST(file_dispatch, folders_named_like_files_are_reported) {
     };
     const Case cases[] = {
         {"/pic.scr", L"Could not load file"},
-        {"/game.tap", L"error 61210 Could not load tape."},
+        {"/game.tap", L"error Could not load tape."},
         {"/game.sna", L"Could not load file"},
-        {"/run.zrc", L"error 61211 Could not load recording."},
+        {"/run.zrc", L"error Could not load recording."},
     };
     for (const Case& c : cases) {
         owner.messages.clear();

@@ -2,6 +2,8 @@
 // missing-file boxes, and the choice between SNA and Z80 by size.
 #include <gtest/gtest.h>
 
+#include "core/media/rom_image.h"
+#include "core/media/screen_file.h"
 #include "media_fixture.h"
 
 namespace krovel::test {
@@ -72,6 +74,32 @@ TEST(rom_loader, empty_or_short_images_show_their_path) {
             EXPECT_EQ(m.machine.ramBank[2][9], 0) << c.size;
             EXPECT_EQ(m.machine.PC.w, 0u) << c.size;
         }
+    }
+}
+
+// The readers alone: a ROM is its first 16 KB, refused when shorter; a screen is its first 6912
+// bytes, however many there are.
+TEST(rom_loader, readers_take_the_first_bytes_of_the_file) {
+    struct Case {
+        size_t size;
+        size_t romBytes;
+        bool romRefused;
+        size_t screenBytes;
+    };
+    const Case cases[] = {
+        {0, 0, true, 0}, {100, 100, true, 100}, {6912, 6912, true, 6912},
+        {16383, 16383, true, 6912}, {16384, 16384, false, 6912}, {40000, 16384, false, 6912},
+    };
+    for (const Case& c : cases) {
+        Bytes file(c.size);
+        for (size_t i = 0; i < file.size(); ++i) file[i] = uint8_t(i * 7);
+        const Parsed<RomImage> rom = ParseRom(file);
+        EXPECT_EQ(rom.value.bytes, Bytes(file.begin(), file.begin() + ptrdiff_t(c.romBytes))) << c.size;
+        EXPECT_EQ(rom.error == FileError::RomUnreadable, c.romRefused) << c.size;
+        EXPECT_EQ(rom.ok(), !c.romRefused) << c.size;
+        const Parsed<ScreenImage> screen = ParseScreen(file);
+        EXPECT_TRUE(screen.ok());
+        EXPECT_EQ(screen.value.bytes, Bytes(file.begin(), file.begin() + ptrdiff_t(c.screenBytes))) << c.size;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "core/machine/recording_wave_device.h"
 #include "core/machine/std_file_system.h"
 #include "core/media/sna_snapshot.h"
+#include "core/media/snapshot_image.h"
 #include "media_fixture.h"
 
 namespace krovel::test {
@@ -25,6 +26,44 @@ void SetDistinctRegisters(CSpectrumMachine& c) {
     c.SP.w = 0x8000;
     c.PC.w = 0x1234;
     c.IM = 1;
+}
+
+// The reader alone, before any machine: each header field from its place, the banks in file order,
+// and the 128K file refused for the 48K model.
+TEST(sna_snapshot, reader_gives_the_image_of_the_file) {
+    Bytes file(49179, 0);
+    const uint8_t header[27] = {0x3F, 0x22, 0x11, 0x44, 0x33, 0x66, 0x55, 0xA9, 0x77, 0x99, 0x88, 0xBB, 0xAA, 0xDD,
+                                0xCC, 0x00, 0xFD, 0x00, 0xDD, 0x04, 0x9F, 0x54, 0x42, 0x00, 0x80, 0x01, 0x13};
+    std::copy(header, header + 27, file.begin());
+    file[27] = 0x55;                    // bank 5 first
+    file[27 + 16384] = 0x22;            // then bank 2
+    file[27 + 2 * 16384 + 1] = 0x10;    // then bank 0
+    const Parsed<SnapshotImage> parsed = ParseSna(file, true);
+    ASSERT_TRUE(parsed.ok());
+    const SnapshotImage& image = parsed.value;
+    const SnapshotRegisters& r = image.registers;
+    EXPECT_EQ(r.i, 0x3F);
+    EXPECT_EQ(r.hl_, 0x1122); EXPECT_EQ(r.de_, 0x3344); EXPECT_EQ(r.bc_, 0x5566);
+    EXPECT_EQ(r.f_, 0xA9); EXPECT_EQ(r.a_, 0x77);
+    EXPECT_EQ(r.hl, 0x8899); EXPECT_EQ(r.de, 0xAABB); EXPECT_EQ(r.bc, 0xCCDD);
+    EXPECT_EQ(r.iy, 0xFD00); EXPECT_EQ(r.ix, 0xDD00);
+    EXPECT_TRUE(r.iff2); EXPECT_TRUE(r.iff1);
+    EXPECT_EQ(r.r, 0x9F); EXPECT_EQ(r.f, 0x54); EXPECT_EQ(r.a, 0x42);
+    EXPECT_EQ(r.sp, 0x8000); EXPECT_EQ(r.im, 1);
+    EXPECT_EQ(image.border, 3); EXPECT_EQ(image.speaker, 0x10);
+    EXPECT_TRUE(image.returnFromStack);
+    EXPECT_FALSE(image.paging.has_value());
+    EXPECT_EQ(image.ram[5 * 16384], 0x55);
+    EXPECT_EQ(image.ram[2 * 16384], 0x22);
+    EXPECT_EQ(image.ram[1], 0x10);
+
+    Bytes big(131103, 0);
+    EXPECT_EQ(ParseSna(big, true).error, FileError::Needs128K);
+    big[27 + 3 * 16384 + 2] = 0x13;  // the paging byte: bank 3 at 0xC000
+    const Parsed<SnapshotImage> paged = ParseSna(big, false);
+    ASSERT_TRUE(paged.ok());
+    EXPECT_EQ(paged.value.paging, uint8_t(0x13));
+    EXPECT_FALSE(paged.value.returnFromStack);
 }
 
 TEST(sna_snapshot, save_pushes_pc_and_leaves_the_machine_as_it_was) {

@@ -2,15 +2,14 @@
 // and every error box with the cleared, reset machine that follows it.
 #include <gtest/gtest.h>
 
+#include "core/media/snapshot_image.h"
 #include "media_fixture.h"
 
 namespace krovel::test {
 namespace {
 
 bool LoadZ80(MediaMachine& m, const Bytes& file) {
-    m.fs.files[L"s.z80"] = file;
-    auto f = m.fs.Open(L"s.z80", FileMode::Read);
-    return m.machine.LoadZ80(*f, static_cast<int64_t>(file.size()));
+    return ApplyOrReport(m.machine, ParseZ80(file, m.machine.is48K != 0));
 }
 
 Bytes Plain48K() {

@@ -13,6 +13,7 @@
 #include "core/machine/spectrum_machine.h"
 #include "core/machine/std_file_system.h"
 #include "core/media/file_dispatch.h"
+#include "tests/support/quiet_file_view.h"
 #include "tzx_builder.h"
 
 namespace krovel::test {
@@ -32,21 +33,8 @@ inline Bytes ReadFile(const std::string& path) {
 }
 
 // The view's steps do nothing here.
-struct QuietView : IFileOpenView {
-    std::wstring current;
-    std::vector<std::wstring> errors;
-    std::wstring CurrentFileName() override { return current; }
-    void SetCurrentFileName(const std::wstring& n) override { current = n; }
-    void StoreFileSettings(const std::wstring&) override {}
-    void LoadFileSettings(const std::wstring&) override {}
-    void ClearKempstonFireKeys() override {}
-    void ShowStatusText(const std::wstring&) override {}
-    void ShowErrorBox(int, const std::wstring& t) override { errors.push_back(t); }
-    void RedrawKeyStrip() override {}
-    void RecalcLayout() override {}
-    void SetLastFolder(const std::wstring&) override {}
-    void SetLastFile(const std::wstring&) override {}
-    std::wstring ProgramFolder() override { return WidePath(KROVEL_ROM_DIR); }
+struct QuietView : QuietFileView {
+    QuietView() : QuietFileView(WidePath(KROVEL_ROM_DIR)) {}
 };
 
 struct TapeMachine {

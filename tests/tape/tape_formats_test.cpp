@@ -59,8 +59,8 @@ Bytes EveryBlock() {
 
 TEST(tzx_reader, every_block_kind_is_read_into_its_fields) {
     const TapeResult r = ReadTzx(EveryBlock());
-    ASSERT_TRUE(r.ok()) << r.error;
-    const std::vector<TapeBlock>& b = r.image.blocks;
+    ASSERT_TRUE(r.ok()) << r.detail;
+    const std::vector<TapeBlock>& b = r.value.blocks;
     ASSERT_EQ(b.size(), 29u);
     EXPECT_EQ(b[0].kind, TapeBlockKind::StandardData);
     EXPECT_EQ(b[0].pauseMs, 1234u);
@@ -116,7 +116,7 @@ TEST(tzx_reader, every_block_kind_is_read_into_its_fields) {
 TEST(tzx_reader, browser_names_come_from_headers_and_texts) {
     const TapeResult r = ReadTzx(EveryBlock());
     ASSERT_TRUE(r.ok());
-    const std::vector<TapeBlock>& b = r.image.blocks;
+    const std::vector<TapeBlock>& b = r.value.blocks;
     EXPECT_EQ(TapeBlockName(b[0]), L"Bytes: game");
     EXPECT_EQ(TapeBlockKindName(b[0]), L"Standard data");
     EXPECT_EQ(TapeBlockLength(b[0]), 19u);
@@ -135,19 +135,20 @@ TEST(tzx_reader, a_file_cut_anywhere_is_refused_or_read_to_the_cut) {
     const TapeResult whole = ReadTzx(full);
     ASSERT_TRUE(whole.ok());
     std::vector<size_t> boundaries;
-    for (const TapeBlock& b : whole.image.blocks) boundaries.push_back(b.fileOffset);
+    for (const TapeBlock& b : whole.value.blocks) boundaries.push_back(b.fileOffset);
     for (size_t n = 10; n < full.size(); ++n) {
         const TapeResult r = ReadTzx(ByteSpan(full.data(), n));
         const bool boundary = std::find(boundaries.begin(), boundaries.end(), n) != boundaries.end();
         if (boundary) {
             // A cut in front of a target the flow blocks point at fails their check instead.
             if (!r.ok()) {
-                EXPECT_NE(r.error.find("outside"), std::string::npos) << n << ": " << r.error;
+                EXPECT_NE(r.detail.find("outside"), std::string::npos) << n << ": " << r.detail;
             }
         } else {
             ASSERT_FALSE(r.ok()) << n;
-            EXPECT_NE(r.error.find("is cut short"), std::string::npos) << n << ": " << r.error;
-            EXPECT_NE(r.error.find("block "), std::string::npos) << r.error;
+            EXPECT_EQ(r.error, FileError::Tape) << n;
+            EXPECT_NE(r.detail.find("is cut short"), std::string::npos) << n << ": " << r.detail;
+            EXPECT_NE(r.detail.find("block "), std::string::npos) << r.detail;
         }
     }
 }
@@ -182,11 +183,11 @@ TEST(tzx_reader, bad_headers_versions_and_flow_are_refused_with_a_reason) {
         SCOPED_TRACE(c.what);
         const TapeResult r = ReadTzx(c.file);
         if (std::string(c.says).empty()) {
-            EXPECT_TRUE(r.ok()) << r.error;  // a ring through a sounding block is a tape that repeats
+            EXPECT_TRUE(r.ok()) << r.detail;  // a ring through a sounding block is a tape that repeats
             continue;
         }
         ASSERT_FALSE(r.ok());
-        EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+        EXPECT_NE(r.detail.find(c.says), std::string::npos) << r.detail;
     }
 }
 
@@ -197,14 +198,14 @@ TEST(csw_reader, both_versions_and_both_codings_give_the_same_pulses) {
     for (const Bytes& file : {CswFile(1, 44100, 1, false, 0, rle), CswFile(2, 44100, 1, true, 5, rle),
                               CswFile(2, 44100, 2, false, 5, Deflate(rle))}) {
         const TapeResult r = ReadCsw(file);
-        ASSERT_TRUE(r.ok()) << r.error;
-        ASSERT_EQ(r.image.blocks.size(), 1u);
-        EXPECT_EQ(r.image.blocks[0].kind, TapeBlockKind::CswRecording);
-        EXPECT_EQ(r.image.blocks[0].pulses, expected);
-        EXPECT_EQ(ReadTapeImage(file).image.format, TapeImage::Format::Csw);
+        ASSERT_TRUE(r.ok()) << r.detail;
+        ASSERT_EQ(r.value.blocks.size(), 1u);
+        EXPECT_EQ(r.value.blocks[0].kind, TapeBlockKind::CswRecording);
+        EXPECT_EQ(r.value.blocks[0].pulses, expected);
+        EXPECT_EQ(ReadTapeImage(file).value.format, TapeImage::Format::Csw);
     }
-    EXPECT_EQ(ReadCsw(CswFile(2, 44100, 1, true, 5, rle)).image.blocks[0].initialLevel, 1);
-    EXPECT_EQ(ReadCsw(CswFile(1, 44100, 1, false, 0, rle)).image.blocks[0].initialLevel, 0);
+    EXPECT_EQ(ReadCsw(CswFile(2, 44100, 1, true, 5, rle)).value.blocks[0].initialLevel, 1);
+    EXPECT_EQ(ReadCsw(CswFile(1, 44100, 1, false, 0, rle)).value.blocks[0].initialLevel, 0);
 }
 
 TEST(csw_reader, damaged_files_are_refused_with_a_reason) {
@@ -233,7 +234,7 @@ TEST(csw_reader, damaged_files_are_refused_with_a_reason) {
         SCOPED_TRACE(c.what);
         const TapeResult r = ReadCsw(c.file);
         ASSERT_FALSE(r.ok());
-        EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+        EXPECT_NE(r.detail.find(c.says), std::string::npos) << r.detail;
     }
 }
 
@@ -242,13 +243,27 @@ TEST(tap_reader, blocks_get_the_rom_timing_and_a_cut_block_keeps_what_there_is) 
     tap.resize(tap.size() - 2);
     const TapeResult r = ReadTap(tap);
     ASSERT_TRUE(r.ok());
-    ASSERT_EQ(r.image.blocks.size(), 2u);
-    EXPECT_EQ(r.image.blocks[0].pilotCount, 8063);
-    EXPECT_EQ(r.image.blocks[1].pilotCount, 3223);
-    EXPECT_EQ(r.image.blocks[1].pauseMs, 1000u);
-    EXPECT_EQ(r.image.blocks[1].declaredLength, 6u);
-    EXPECT_EQ(r.image.blocks[1].data, (Bytes{0xFF, 1, 2, 3}));
-    EXPECT_EQ(ReadTapeImage(tap).image.format, TapeImage::Format::Tap);
+    ASSERT_EQ(r.value.blocks.size(), 2u);
+    EXPECT_EQ(r.value.blocks[0].pilotCount, 8063);
+    EXPECT_EQ(r.value.blocks[1].pilotCount, 3223);
+    EXPECT_EQ(r.value.blocks[1].pauseMs, 1000u);
+    EXPECT_EQ(r.value.blocks[1].declaredLength, 6u);
+    EXPECT_EQ(r.value.blocks[1].data, (Bytes{0xFF, 1, 2, 3}));
+    EXPECT_EQ(ReadTapeImage(tap).value.format, TapeImage::Format::Tap);
+}
+
+// The kinds that sound of their own; flow, pauses and texts do not.
+TEST(tape_formats, block_kinds_that_make_a_signal) {
+    const std::pair<TapeBlockKind, bool> cases[] = {
+        {TapeBlockKind::StandardData, true},  {TapeBlockKind::TurboData, true},
+        {TapeBlockKind::PureTone, true},      {TapeBlockKind::PulseSequence, true},
+        {TapeBlockKind::PureData, true},      {TapeBlockKind::DirectRecording, true},
+        {TapeBlockKind::CswRecording, true},  {TapeBlockKind::GeneralizedData, true},
+        {TapeBlockKind::Pause, false},        {TapeBlockKind::Jump, false},
+        {TapeBlockKind::LoopEnd, false},      {TapeBlockKind::Select, false},
+        {TapeBlockKind::Text, false},         {TapeBlockKind::Unknown, false},
+    };
+    for (const auto& [kind, sounds] : cases) EXPECT_EQ(MakesSignal(kind), sounds) << int(kind);
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ Played Play(const TapeImage& image, bool is48K = false, size_t cap = 100000) {
 
 TapeImage Image(const Bytes& tzx) {
     TapeResult r = ReadTapeImage(tzx);
-    EXPECT_TRUE(r.ok()) << r.error;
-    return r.image;
+    EXPECT_TRUE(r.ok()) << r.detail;
+    return r.value;
 }
 
 std::vector<uint32_t> Lengths(const Played& p) {

@@ -29,14 +29,14 @@ TEST(tape_save, saved_program_loads_back_and_runs) {
     const Bytes tap = ReadFile(tapPath);
     const TapeResult read = ReadTap(tap);
     ASSERT_TRUE(read.ok());
-    ASSERT_EQ(read.image.blocks.size(), 2u);
-    const Bytes& header = read.image.blocks[0].data;
+    ASSERT_EQ(read.value.blocks.size(), 2u);
+    const Bytes& header = read.value.blocks[0].data;
     ASSERT_EQ(header.size(), 19u);
     EXPECT_EQ(header[0], 0x00);  // header flag, then type 0: a program named "prog"
     EXPECT_EQ(header[1], 0x00);
     EXPECT_EQ(std::string(header.begin() + 2, header.begin() + 12), "prog      ");
-    EXPECT_EQ(read.image.blocks[1].data[0], 0xFF);
-    EXPECT_EQ(read.image.blocks[1].data.size(), size_t(header[12] | (header[13] << 8)) + 2);
+    EXPECT_EQ(read.value.blocks[1].data[0], 0xFF);
+    EXPECT_EQ(read.value.blocks[1].data.size(), size_t(header[12] | (header[13] << 8)) + 2);
 
     // A fresh machine loads it back from the same file.
     TapeMachine t(true);

@@ -34,9 +34,9 @@ void Record(Timeline& out, uint64_t t, int level) {
 
 Timeline Ours(const Bytes& file, bool is48K = false) {
     TapeResult r = ReadTapeImage(file);
-    EXPECT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.ok()) << r.detail;
     TapeSignal s;
-    s.SetTape(&r.image, is48K);
+    s.SetTape(&r.value, is48K);
     Timeline out;
     uint64_t t = 0;
     int level = 0;

@@ -1,13 +1,23 @@
-// A bounds-checked cursor over a file held in memory: every read says whether the bytes were
-// there, so a reader never looks past the end.
+// A bounds-checked cursor over a file held in memory, shared by every reader: every read says
+// whether the bytes were there, so a reader never looks past the end. Fixed-size headers are taken
+// whole and their fields read at named offsets.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <span>
 #include <string>
 
-#include "core/machine/tape_block.h"
-
 namespace krovel {
+
+using ByteSpan = std::span<const uint8_t>;
+
+// The byte and the little-endian word at offset of a header taken whole (0 past its end).
+inline uint8_t ByteAt(ByteSpan header, size_t offset) { return offset < header.size() ? header[offset] : 0; }
+inline uint16_t WordAt(ByteSpan header, size_t offset) {
+    return static_cast<uint16_t>(ByteAt(header, offset) | (ByteAt(header, offset + 1) << 8));
+}
 
 class ByteCursor {
 public:
@@ -39,6 +49,15 @@ public:
         out.assign(s.begin(), s.end());
         return true;
     }
+    // Copies up to out.size() bytes, fewer when the data ends first; the number copied.
+    size_t CopyUpTo(std::span<uint8_t> out) {
+        const size_t n = std::min(out.size(), Left());
+        if (n > 0) std::memcpy(out.data(), data.data() + at, n);
+        at += n;
+        return n;
+    }
+    // Everything not yet read.
+    ByteSpan Rest() const { return data.subspan(std::min(at, data.size())); }
     bool Skip(size_t n) {
         if (!Has(n)) return false;
         at += n;

@@ -1,0 +1,65 @@
+// Writing a snapshot image to the machine: the one place a snapshot changes it.
+#include <cstring>
+
+#include "core/machine/spectrum_machine.h"
+#include "core/media/snapshot_image.h"
+
+namespace krovel {
+
+void ApplySnapshot(CSpectrumMachine& m, const SnapshotImage& image) {
+    static_assert(kSnapshotBankSize == CSpectrumCore::kBankSize);
+    for (int bank = 0; bank < 8; ++bank)
+        std::memcpy(m.ramBank[bank], image.ram.data() + size_t(bank) * kSnapshotBankSize, kSnapshotBankSize);
+
+    const SnapshotRegisters& r = image.registers;
+    m.A = r.a;
+    m.SetF(r.f);
+    m.A_ = r.a_;
+    m.SwapFlags();
+    m.SetF(r.f_);
+    m.SwapFlags();
+    m.BC.w = r.bc;
+    m.DE.w = r.de;
+    m.HL.w = r.hl;
+    m.BC_.w = r.bc_;
+    m.DE_.w = r.de_;
+    m.HL_.w = r.hl_;
+    m.IX.w = r.ix;
+    m.IY.w = r.iy;
+    m.SP.w = r.sp;
+    m.PC.w = r.pc;
+    m.I = r.i;
+    m.rBase = r.r;
+    m.rBit7 = r.r & 0x80;
+    m.IM = r.im;
+    m.IFF1 = r.iff1;
+    m.IFF2 = r.iff2;
+    m.borderColour = image.border & 7;
+    if (m.soundEnabled) m.BeeperEdge(0, image.speaker);
+
+    if (image.returnFromStack) {
+        m.rBase += 2;
+        m.PC.w = m.ReadWord(m.SP.w);
+        m.SP.w = (m.SP.w + 2) & 0xFFFF;
+    }
+    if (image.paging) {
+        m.pagingLocked = 0;  // the snapshot's own port value decides
+        m.SetPaging(*image.paging);
+    }
+    if (image.ayRegisters) {
+        for (int reg = 0; reg < Ay38912::kRegisters; ++reg) m.beeper.ay.WriteRegister(reg, (*image.ayRegisters)[size_t(reg)]);
+        m.beeper.ay.Select(image.aySelected);
+    }
+}
+
+bool ApplyOrReport(CSpectrumMachine& machine, const Parsed<SnapshotImage>& parsed) {
+    if (!parsed.ok()) {
+        ShowFileError(machine.owner, *parsed.error);
+        machine.ClearMemoryAndReset();
+        return false;
+    }
+    ApplySnapshot(machine, parsed.value);
+    return true;
+}
+
+}  // namespace krovel
