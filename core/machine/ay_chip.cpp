@@ -2,6 +2,7 @@
 #include "core/machine/ay_chip.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "core/machine/sound_format.h"
 
@@ -260,12 +261,16 @@ void Ay38912::RenderNoisy(int ch, bool toneOn, int32_t left, int32_t right, int6
         return std::min<int>(steps, int((uint64_t(limit - 1 - start) * perQ) >> 32) + 1);
     };
     auto bitAt = [bits](int64_t step) { return int(bits[step >> 6] >> (step & 63)) & 1; };
+    // The 64 bits from bit m on.
+    auto bitsFrom = [bits](int m) {
+        const int w = m >> 6, b = m & 63;
+        return b == 0 ? bits[w] : (bits[w] >> b) | (bits[w + 1] << (64 - b));
+    };
     int high = toneOn ? t.out : 1;
     int64_t flip = t.nextFlip;
     int bit = NoiseBit(0);
     SetChannel(ch, s0, (high & bit) ? left : 0, (high & bit) ? right : 0);
-    int j = 1;             // the next noise step
-    int64_t tau = start;   // its tick
+    int j = 1;  // the next noise step
     for (;;) {
         const bool flipIn = toneOn && flip < endTick;
         const uint32_t i = flipIn ? PartSample(flip) : 0;
@@ -279,30 +284,34 @@ void Ay38912::RenderNoisy(int ch, bool toneOn, int32_t left, int32_t right, int6
             if (done >= j) {
                 j = done + 1;
                 bit = bitAt(done);
-                tau = start + int64_t(done) * q;
             }
-            if (bit) {
-                SplitStep(out + 2 * i, flip - partTick, PartTick(i), limit - partTick, left, right);
-            }
+            SplitStep(out + 2 * i, flip - partTick, PartTick(i), limit - partTick, bit * left, bit * right);
             high = 1;
             flip += period;
             continue;
         }
-        // Heard: every change of the noise until the tone falls.
-        for (; j <= done; ++j, tau += q) {
-            const int next = bitAt(j);
-            const int32_t change = next - bit;
-            int32_t* d = out + 2 * PartSample(tau);
-            d[0] += change * left;
-            d[1] += change * right;
-            bit = next;
+        // Heard until the tone falls: the steps that change the bit (bit m differs from bit m - 1).
+        for (int m0 = j; m0 <= done; m0 += 64) {
+            const int len = std::min(64, done - m0 + 1);
+            const uint64_t now = bitsFrom(m0);
+            uint64_t changes = (now ^ bitsFrom(m0 - 1)) & (len == 64 ? ~uint64_t(0) : (uint64_t(1) << len) - 1);
+            while (changes != 0) {
+                const int b = std::countr_zero(changes);
+                changes &= changes - 1;
+                const int32_t sign = int32_t((now >> b) & 1) * 2 - 1;  // to 1: up; to 0: down
+                int32_t* d = out + 2 * PartSample(start + int64_t(m0 + b - 1) * q);
+                d[0] += sign * left;
+                d[1] += sign * right;
+            }
+        }
+        if (j <= done) {
+            bit = bitAt(done);
+            j = done + 1;
         }
         if (!flipIn) {
             break;
         }
-        if (bit) {
-            SplitStep(out + 2 * i, flip - partTick, PartTick(i), limit - partTick, -left, -right);
-        }
+        SplitStep(out + 2 * i, flip - partTick, PartTick(i), limit - partTick, -bit * left, -bit * right);
         high = 0;
         flip += period;
     }

@@ -88,7 +88,8 @@ namespace {
 void RunningSum(int32_t* d, int n, int16_t* out, int32_t& l, int32_t& r) {
     int i = 0;
 #if defined(__SSE2__)
-    // Two stereo samples per register: each adds the pair before it, then the level so far.
+    // Two stereo samples per register. The four samples' own running sum comes first, apart
+    // from the level so far, so that the chain from one group to the next is a single add.
     __m128i run = _mm_set_epi32(r, l, r, l);
     const __m128i zero = _mm_setzero_si128();
     for (; i + 4 <= n; i += 4) {
@@ -97,10 +98,11 @@ void RunningSum(int32_t* d, int n, int16_t* out, int32_t& l, int32_t& r) {
         __m128i b = _mm_loadu_si128(p + 1);
         a = _mm_add_epi32(a, _mm_slli_si128(a, 8));
         b = _mm_add_epi32(b, _mm_slli_si128(b, 8));
+        b = _mm_add_epi32(b, _mm_shuffle_epi32(a, _MM_SHUFFLE(3, 2, 3, 2)));
+        const __m128i total = _mm_shuffle_epi32(b, _MM_SHUFFLE(3, 2, 3, 2));
         a = _mm_add_epi32(a, run);
-        run = _mm_shuffle_epi32(a, _MM_SHUFFLE(3, 2, 3, 2));
         b = _mm_add_epi32(b, run);
-        run = _mm_shuffle_epi32(b, _MM_SHUFFLE(3, 2, 3, 2));
+        run = _mm_add_epi32(run, total);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_packs_epi32(a, b));
         _mm_storeu_si128(p, zero);
         _mm_storeu_si128(p + 1, zero);
