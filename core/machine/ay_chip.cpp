@@ -291,10 +291,12 @@ void Ay38912::RenderNoisy(int ch, bool toneOn, int32_t left, int32_t right, int6
             continue;
         }
         // Heard until the tone falls: the steps that change the bit (bit m differs from bit m - 1).
+        uint64_t before = uint64_t(bit);  // bit m0 - 1
         for (int m0 = j; m0 <= done; m0 += 64) {
             const int len = std::min(64, done - m0 + 1);
             const uint64_t now = bitsFrom(m0);
-            uint64_t changes = (now ^ bitsFrom(m0 - 1)) & (len == 64 ? ~uint64_t(0) : (uint64_t(1) << len) - 1);
+            uint64_t changes = (now ^ ((now << 1) | before)) & (len == 64 ? ~uint64_t(0) : (uint64_t(1) << len) - 1);
+            before = now >> 63;
             while (changes != 0) {
                 const int b = std::countr_zero(changes);
                 changes &= changes - 1;
