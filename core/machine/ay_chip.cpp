@@ -245,9 +245,10 @@ void Ay38912::AdvanceNoise(int steps) {
 
 void Ay38912::RenderNoisy(int ch, bool toneOn, int32_t left, int32_t right, int64_t s0, int64_t endTick,
                           int steps) {
-    // Noise step j falls at tick noiseNext + (j - 1) x period and shows from the sample it falls
-    // in, for the whole of it; a tone flip is split as usual. Taken in the order of their ticks:
-    // the steps showing in a flip's sample or before it come first.
+    // Noise step m falls at tick noiseNext + (m - 1) x period and shows from the sample it falls
+    // in, for the whole of it; a tone flip is split as usual, with the noise shown in its sample
+    // (the steps falling before the sample's end). The steps showing while the tone is high are
+    // heard: first the flips, marking those steps, then the changes among them.
     Tone& t = tone[ch];
     const int64_t q = noisePeriod, start = noiseNext, period = t.period;
     const uint64_t* const bits = noiseBits;
@@ -260,71 +261,69 @@ void Ay38912::RenderNoisy(int ch, bool toneOn, int32_t left, int32_t right, int6
         }
         return std::min<int>(steps, int((uint64_t(limit - 1 - start) * perQ) >> 32) + 1);
     };
-    auto bitAt = [bits](int64_t step) { return int(bits[step >> 6] >> (step & 63)) & 1; };
-    // The 64 bits from bit m on.
-    auto bitsFrom = [bits](int m) {
-        const int w = m >> 6, b = m & 63;
-        return b == 0 ? bits[w] : (bits[w] >> b) | (bits[w + 1] << (64 - b));
+    auto bitAt = [bits](int64_t step) { return int32_t(bits[step >> 6] >> (step & 63)) & 1; };
+    const int words = steps / 64 + 1;
+    uint64_t* const marks = noiseHeard;
+    std::fill_n(marks, words + 1, uint64_t(0));
+    auto hear = [marks](int a, int b) {  // steps a .. b
+        if (a > b) {
+            return;
+        }
+        const int wa = a >> 6, wb = b >> 6;
+        const uint64_t from = ~uint64_t(0) << (a & 63), to = ~uint64_t(0) >> (63 - (b & 63));
+        if (wa == wb) {
+            marks[wa] |= from & to;
+            return;
+        }
+        marks[wa] |= from;
+        std::fill(marks + wa + 1, marks + wb, ~uint64_t(0));
+        marks[wb] |= to;
     };
-    int high = toneOn ? t.out : 1;
-    int64_t flip = t.nextFlip;
-    int bit = NoiseBit(0);
-    SetChannel(ch, s0, (high & bit) ? left : 0, (high & bit) ? right : 0);
-    int j = 1;  // the next noise step
-    for (;;) {
-        const bool flipIn = toneOn && flip < endTick;
-        const uint32_t i = flipIn ? PartSample(flip) : 0;
-        const int64_t limit = flipIn ? partTick + PartTick(i + 1) : endTick;  // the end of the flip's sample
-        const int done = stepsBefore(limit);
-        if (!high) {
-            // The tone is low: the noise is not heard until it rises, with the bit shown by then.
-            if (!flipIn) {
-                break;
-            }
-            if (done >= j) {
-                j = done + 1;
-                bit = bitAt(done);
-            }
-            SplitStep(out + 2 * i, flip - partTick, PartTick(i), limit - partTick, bit * left, bit * right);
-            high = 1;
-            flip += period;
-            continue;
-        }
-        // Heard until the tone falls: the steps that change the bit (bit m differs from bit m - 1).
-        uint64_t before = uint64_t(bit);  // bit m0 - 1
-        for (int m0 = j; m0 <= done; m0 += 64) {
-            const int len = std::min(64, done - m0 + 1);
-            const uint64_t now = bitsFrom(m0);
-            uint64_t changes = (now ^ ((now << 1) | before)) & (len == 64 ? ~uint64_t(0) : (uint64_t(1) << len) - 1);
-            before = now >> 63;
-            while (changes != 0) {
-                const int b = std::countr_zero(changes);
-                changes &= changes - 1;
-                const int32_t sign = int32_t((now >> b) & 1) * 2 - 1;  // to 1: up; to 0: down
-                int32_t* d = out + 2 * PartSample(start + int64_t(m0 + b - 1) * q);
-                d[0] += sign * left;
-                d[1] += sign * right;
-            }
-        }
-        if (j <= done) {
-            bit = bitAt(done);
-            j = done + 1;
-        }
-        if (!flipIn) {
-            break;
-        }
-        SplitStep(out + 2 * i, flip - partTick, PartTick(i), limit - partTick, -bit * left, -bit * right);
-        high = 0;
-        flip += period;
-    }
+    int32_t high = toneOn ? t.out : 1;
+    const int32_t bit0 = bitAt(0);
+    SetChannel(ch, s0, (high & bit0) ? left : 0, (high & bit0) ? right : 0);
+    int from = 1;  // the first step of the high stretch
     if (toneOn) {
-        t.nextFlip = flip;
+        int64_t f = t.nextFlip;
+        for (; f < endTick; f += period) {
+            const uint32_t i = PartSample(f);
+            const int64_t limit = partTick + PartTick(i + 1);  // the end of the flip's sample
+            const int done = stepsBefore(limit);
+            const int32_t level = (1 - 2 * high) * bitAt(done);  // a rise adds, a fall takes away
+            SplitStep(out + 2 * i, f - partTick, PartTick(i), limit - partTick, level * left, level * right);
+            if (high) {
+                hear(from, done);
+            } else {
+                from = done + 1;
+            }
+            high ^= 1;
+        }
+        t.nextFlip = f;
         t.out = high;
     } else {
         PassTone(t, endTick);
     }
-    heard[ch][0] = (high & bit) ? left : 0;
-    heard[ch][1] = (high & bit) ? right : 0;
+    if (high) {
+        hear(from, steps);
+    }
+    // The heard steps that change the noise: bit m differs from bit m - 1.
+    uint64_t before = 0;
+    for (int w = 0; w < words; ++w) {
+        const uint64_t now = bits[w];
+        uint64_t changes = (now ^ ((now << 1) | before)) & marks[w];
+        before = now >> 63;
+        while (changes != 0) {
+            const int b = std::countr_zero(changes);
+            changes &= changes - 1;
+            const int32_t sign = int32_t((now >> b) & 1) * 2 - 1;  // to 1: up; to 0: down
+            int32_t* d = out + 2 * PartSample(start + int64_t(w * 64 + b - 1) * q);
+            d[0] += sign * left;
+            d[1] += sign * right;
+        }
+    }
+    const int32_t heardNow = high & bitAt(steps);
+    heard[ch][0] = heardNow ? left : 0;
+    heard[ch][1] = heardNow ? right : 0;
 }
 
 void Ay38912::RenderSegment(int64_t s0, int64_t s1) {

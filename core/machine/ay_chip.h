@@ -119,8 +119,11 @@ private:
     int32_t envStep = 0, envLevel = 0, envAttack = 0, envHolding = 0;
     Side side[3];
     int32_t heard[3][2] = {};  // what each channel adds to the sides now
-    // The noise generator's output bits over a segment, bit j = after j more steps.
-    uint64_t noiseBits[kMaxRender * 6 / 2 / 64 + 4] = {};
+    // The noise generator's output bits over a segment, bit j = after j more steps, and the
+    // steps a channel hears (its tone high).
+    static constexpr int kNoiseWords = kMaxRender * 6 / 2 / 64 + 4;
+    uint64_t noiseBits[kNoiseWords] = {};
+    uint64_t noiseHeard[kNoiseWords] = {};
     int32_t levelsCarry[2] = {}, levelsRun[2] = {};  // RenderLevels' state between calls
     std::vector<int32_t> levelsDelta;
 };
