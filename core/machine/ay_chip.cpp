@@ -17,8 +17,8 @@ enum : int { kMixer = 7, kVolumeA = 8, kEnvFine = 11, kEnvCoarse = 12, kEnvShape
 constexpr int64_t kA = Ay38912::kTickHz;  // ticks ...
 constexpr int64_t kB = kSoundRate;        // ... per this many samples
 static_assert(kB == 44100, "the part's 32-bit sample arithmetic is written for 44100 Hz");
-// A part's ticks and samples, counted from its start, stay far below 2^32 / 44100 and 2^32 / 221675.
-static_assert(int64_t(Ay38912::kMaxRender + 1) * kA < (int64_t(1) << 32), "parts too long for 32 bits");
+// A part's ticks and samples, counted from its start, times 44100 or 221675 stay below 2^30.
+static_assert(int64_t(Ay38912::kMaxRender + 2) * kA < (int64_t(1) << 30), "parts too long for 30 bits");
 // 2^24 / n, rounded up, for the 5 or 6 ticks of a sample.
 constexpr int64_t kPerTicks[7] = {0, 0, 0, 0, 0, (16777216 + 4) / 5, (16777216 + 5) / 6};
 }  // namespace
@@ -306,7 +306,9 @@ void Ay38912::RenderNoisy(int ch, bool toneOn, int32_t left, int32_t right, int6
     if (high) {
         hear(from, steps);
     }
-    // The heard steps that change the noise: bit m differs from bit m - 1.
+    // The heard steps that change the noise: bit m differs from bit m - 1. Step m falls in sample
+    // floor((first + (m - 1) x each) / 221675) of the part.
+    const uint32_t firstAt = uint32_t(start - partTick + 1) * 44100u - partRem - 1, each = uint32_t(q) * 44100u;
     uint64_t before = 0;
     for (int w = 0; w < words; ++w) {
         const uint64_t now = bits[w];
@@ -316,7 +318,7 @@ void Ay38912::RenderNoisy(int ch, bool toneOn, int32_t left, int32_t right, int6
             const int b = std::countr_zero(changes);
             changes &= changes - 1;
             const int32_t sign = int32_t((now >> b) & 1) * 2 - 1;  // to 1: up; to 0: down
-            int32_t* d = out + 2 * PartSample(start + int64_t(w * 64 + b - 1) * q);
+            int32_t* d = out + 2 * Divide<kTickHz, 48>(firstAt + uint32_t(w * 64 + b - 1) * each);
             d[0] += sign * left;
             d[1] += sign * right;
         }

@@ -84,9 +84,17 @@ private:
     // The same within the part being rendered, in 32 bits: sample first + i starts at tick
     // partTick + PartTick(i); tick (at or after partTick, before the part's end) falls in
     // sample first + PartSample(tick).
-    uint32_t PartTick(uint32_t i) const { return (partRem + i * uint32_t(kTickHz)) / 44100u; }
+    uint32_t PartTick(uint32_t i) const { return Divide<44100, 46>(partRem + i * uint32_t(kTickHz)); }
     uint32_t PartSample(int64_t tick) const {
-        return (uint32_t(tick - partTick + 1) * 44100u - partRem - 1) / uint32_t(kTickHz);
+        return Divide<kTickHz, 48>(uint32_t(tick - partTick + 1) * 44100u - partRem - 1);
+    }
+    // floor(x / d) for x below 2^30 as a multiplication by 2^s / d, rounded up: exact while x times
+    // the rounding (below d) stays below 2^s.
+    template <uint32_t d, int s>
+    static uint32_t Divide(uint32_t x) {
+        static_assert((uint64_t(1) << 30) * d <= (uint64_t(1) << s) && (uint64_t(1) << s) / d < (uint64_t(1) << 31));
+        constexpr uint64_t m = ((uint64_t(1) << s) + d - 1) / d;
+        return uint32_t((uint64_t(x) * m) >> s);
     }
     int64_t Now() const { return TickAt(sample); }
     void StepEnvelope();
