@@ -12,6 +12,7 @@
 #include "framework/app_model.h"
 #include "framework/app_ui.h"
 #include "framework/desktop_layout.h"
+#include "framework/gdi_objects.h"
 
 namespace {
 constexpr COLORREF kBackground = RGB(192, 192, 192);
@@ -59,9 +60,8 @@ void DrawBitmap(CDC& dc, UINT id, int x, int y, int width, int height)
     if (!memory.CreateCompatibleDC(&dc)) {
         return;
     }
-    HGDIOBJ old = memory.SelectObject(&bitmap);
+    const SelectedGdiObject selected(memory, bitmap);
     dc.BitBlt(x, y, width, height, &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(old);
 }
 }  // namespace
 
@@ -90,10 +90,7 @@ CAboutDialog::CAboutDialog(CWnd* parent)
     m_bUseInputPanel = FALSE;
 }
 
-CAboutDialog::~CAboutDialog()
-{
-    delete button;
-}
+CAboutDialog::~CAboutDialog() = default;
 
 void CAboutDialog::OpenLink(const std::wstring& link, int showState)
 {
@@ -128,17 +125,16 @@ LRESULT CAboutDialog::OnKickIdle(WPARAM /*wParam*/, LPARAM lParam)
 
 void CAboutDialog::CreateButton(int shift)
 {
-    auto* made = new CBitmapButton;
+    auto made = std::make_unique<CBitmapButton>();
     const RECT place{100 + shift, 60, 140 + shift, 98};
     if (!made->LoadBitmaps(IDB_ABOUT_UP, IDB_ABOUT_DOWN, IDB_ABOUT_FOCUS) ||
         !made->Create(L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, place, this, IDC_ABOUT_BUTTON)) {
-        delete made;
         if (CSpectrumApp* app = GetSpectrumApp()) {
             app->ReportCheckpoint(kCheckpointAboutButton);
         }
         AfxThrowMemoryException();
     }
-    button = made;
+    button = std::move(made);
     button->SetFocus();
 }
 
@@ -160,14 +156,15 @@ void CAboutDialog::PaintFirstPage(CDC& dc, const CRect& client)
     if (!button) {
         CreateButton(PageShift(client));
     }
-    HFONT title = MakeFont(16, FW_BOLD);
-    HFONT text = MakeFont(12, FW_NORMAL);
-    HGDIOBJ oldFont = dc.SelectObject(title);
+    // The fonts are declared first: they are deleted after the selection is undone.
+    const OwnedGdiObject title(MakeFont(16, FW_BOLD));
+    const OwnedGdiObject text(MakeFont(12, FW_NORMAL));
+    const SelectedGdiObject selected(dc, title.get());
     const int oldMode = dc.SetBkMode(TRANSPARENT);
     int y = client.top;
     DrawLine(dc, AfxLoadString(IDS_EMULATOR_TITLE), client.left, client.right, y, kTitleLineHeight, RGB(0, 0, 0));
     y += 5;
-    dc.SelectObject(text);
+    dc.SelectObject(text.get());
     std::wstring currentFile;
     if (CSpectrumApp* app = GetSpectrumApp()) {
         currentFile = app->currentName;
@@ -180,9 +177,6 @@ void CAboutDialog::PaintFirstPage(CDC& dc, const CRect& client)
         DrawLine(dc, lines[i], client.left, client.right, y, kLineHeight, RGB(0, 0, 0));
     }
     dc.SetBkMode(oldMode);
-    dc.SelectObject(oldFont);
-    ::DeleteObject(title);
-    ::DeleteObject(text);
 }
 
 void CAboutDialog::PaintContactPage(CDC& dc, const CRect& client)
@@ -194,8 +188,8 @@ void CAboutDialog::PaintContactPage(CDC& dc, const CRect& client)
     DrawBitmap(dc, IDB_ABOUT_CORNER, client.left, client.bottom - 50, 50, 50);
     DrawBitmap(dc, IDB_ABOUT_CORNER, client.right - 50, client.bottom - 50, 50, 50);
 
-    HFONT text = MakeFont(12, FW_NORMAL);
-    HGDIOBJ oldFont = dc.SelectObject(text);
+    const OwnedGdiObject text(MakeFont(12, FW_NORMAL));
+    const SelectedGdiObject selected(dc, text.get());
     const int oldMode = dc.SetBkMode(TRANSPARENT);
     const int left = client.left + 20;
     const int right = client.right - 20;
@@ -208,8 +202,6 @@ void CAboutDialog::PaintContactPage(CDC& dc, const CRect& client)
     mailRect = CRect(left + 50, y, right - 50, y + kLineHeight);
     DrawLine(dc, kMailAddress, left, right, y, kLineHeight, kAddressColour);
     dc.SetBkMode(oldMode);
-    dc.SelectObject(oldFont);
-    ::DeleteObject(text);
 }
 
 void CAboutDialog::OnInfoButton()
@@ -226,8 +218,7 @@ LRESULT CAboutDialog::OnDropButton(WPARAM, LPARAM)
 {
     if (button && infoPage) {
         button->DestroyWindow();
-        delete button;
-        button = nullptr;
+        button.reset();
     }
     return 0;
 }

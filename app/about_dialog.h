@@ -3,6 +3,7 @@
 // which a tap hands to the link operation). It keeps the emulation running while it is open.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ public:
 
     // ---- Attributes ----
     bool infoPage = false;               // false: the first page; true: the contact page
-    CBitmapButton* button = nullptr;     // button 1003 of the first page; owned
+    std::unique_ptr<CBitmapButton> button;  // button 1003 of the first page
     CRect webRect;                       // where the web address was drawn
     CRect mailRect;                      // where the e-mail address was drawn
     std::wstring webLink;

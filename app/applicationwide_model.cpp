@@ -1,22 +1,17 @@
-// The emulator's document: defaults, the settings record in its fixed order, and the per-file
-// joystick and key settings in a profile section named after the file.
+// The emulator's document. Its settings are stored through the table of app/settings_fields.cpp;
+// here are the rules of what the values read mean: a record without speed keys gets the defaults,
+// the arrow keys move the joystick after every start, and a file without a section of its own keeps
+// the joystick settings in force.
 #include "app/applicationwide_model.h"
 
-#include <cwchar>
+#include <algorithm>
+#include <iterator>
 
+#include "app/settings_fields.h"
 #include "app/spectrum_app.h"
 #include "framework/settings_stream.h"
 
-namespace {
-
-constexpr uint16_t kDefaultSpeedKeys[10] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', '0'};
-
-std::wstring NumberedName(const wchar_t* family, int i)
-{
-    return family + std::to_wstring(i);
-}
-
-}  // namespace
+using krovel::app::SettingKind;
 
 IMPLEMENT_DYNCREATE(TApplicationwideModel, CAppModel)
 
@@ -25,7 +20,7 @@ END_MESSAGE_MAP()
 
 TApplicationwideModel::TApplicationwideModel()
 {
-    ResetSpeedKeys();
+    krovel::app::SetDefaults(*this);
     if (CSpectrumApp* app = GetSpectrumApp()) {
         folderCopy = app->currentFolder;
     }
@@ -42,8 +37,10 @@ TApplicationwideModel::~TApplicationwideModel()
 
 void TApplicationwideModel::ResetSpeedKeys()
 {
-    for (int i = 0; i < 10; ++i) {
-        SpeedKey[i] = kDefaultSpeedKeys[i];
+    for (const krovel::app::SettingsField& field : krovel::app::SettingsFields()) {
+        if (field.kind == SettingKind::SpeedKey) {
+            field.set(*this, field.fallback);
+        }
     }
 }
 
@@ -60,54 +57,16 @@ void TApplicationwideModel::SaveState(SettingsStream& stream)
     if (!currentFileName.empty()) {
         StoreFileSettings(currentFileName);
     }
-    const int32_t numbers[] = {AllowKempston, AllowKempstonArrowKeys, AllowKempstonTab, iAllowKempstonEnter,
-                               iAllowKempstonSpace, AllowKempstonPen, stretchFlags, spareValue,
-                               bitmapWidth, bitmapHeight, soundOn, bitmapWidth, bitmapHeight};
-    for (int32_t n : numbers) {
-        stream.WriteNumber(static_cast<DWORD>(n));
-    }
-    for (uint16_t c : CursorMap) {
-        stream.WriteNumber(c);
-    }
-    for (uint16_t k : SpeedKey) {
-        stream.WriteNumber(k);
-    }
-    stream.WriteNumber(static_cast<DWORD>(layoutMode));
-    stream.WriteText(fontName);
+    krovel::app::WriteRecord(*this, stream);
     CAppModel::SaveState(stream);
 }
 
 void TApplicationwideModel::LoadState(SettingsStream& stream)
 {
-    auto number = [&stream] { return static_cast<int32_t>(stream.ReadNumber()); };
-    AllowKempston = number();
-    AllowKempstonArrowKeys = number();
-    AllowKempstonTab = number();
-    iAllowKempstonEnter = number();
-    iAllowKempstonSpace = number();
-    AllowKempstonPen = number();
-    stretchFlags = number();
-    spareValue = number();
-    bitmapWidth = number();
-    bitmapHeight = number();
-    soundOn = number();
-    bitmapWidth = number();
-    bitmapHeight = number();
-    for (uint16_t& c : CursorMap) {
-        c = static_cast<uint16_t>(stream.ReadNumber());
-    }
-    int sum = 0;
-    for (uint16_t& k : SpeedKey) {
-        k = static_cast<uint16_t>(stream.ReadNumber());
-        sum += k;
-    }
-    if (sum == 0) {
+    krovel::app::ReadRecord(*this, stream);
+    // A record without speed keys (all 0) gets the defaults; a single 0 stays "no key".
+    if (std::all_of(std::begin(SpeedKey), std::end(SpeedKey), [](uint16_t k) { return k == 0; })) {
         ResetSpeedKeys();
-    }
-    layoutMode = number();
-    const std::wstring font = stream.ReadText();
-    if (!font.empty()) {
-        fontName = font;
     }
     CAppModel::LoadState(stream);
     AllowKempstonArrowKeys = 1;
@@ -119,27 +78,7 @@ void TApplicationwideModel::StoreFileSettings(const std::wstring& name)
     if (!app || name.empty()) {
         return;
     }
-    const wchar_t* section = name.c_str();
-    const struct {
-        const wchar_t* entry;
-        int32_t value;
-    } values[] = {
-        {L"AllowKempston", AllowKempston},
-        {L"AllowKempstonPen", AllowKempstonPen},
-        {L"AllowKempstonArrowKeys", AllowKempstonArrowKeys},
-        {L"AllowKempstonTab", AllowKempstonTab},
-        {L"iAllowKempstonEnter", iAllowKempstonEnter},
-        {L"iAllowKempstonSpace", iAllowKempstonSpace},
-    };
-    for (const auto& v : values) {
-        app->WriteProfileInt(section, v.entry, v.value);
-    }
-    for (int i = 0; i < 4; ++i) {
-        app->WriteProfileInt(section, NumberedName(L"CursorMap", i).c_str(), CursorMap[i]);
-    }
-    for (int i = 0; i < 10; ++i) {
-        app->WriteProfileInt(section, NumberedName(L"SpeedKey", i).c_str(), SpeedKey[i]);
-    }
+    krovel::app::WriteFileSection(*this, *app, name.c_str());
 }
 
 void TApplicationwideModel::LoadFileSettings(const std::wstring& name)
@@ -149,26 +88,8 @@ void TApplicationwideModel::LoadFileSettings(const std::wstring& name)
     if (!app || name.empty()) {
         return;
     }
-    const wchar_t* section = name.c_str();
-    if (static_cast<int>(app->GetProfileInt(section, L"AllowKempston", -1)) == -1) {
+    if (static_cast<int>(app->GetProfileInt(name.c_str(), L"AllowKempston", -1)) == -1) {
         return;  // the file has no stored settings
     }
-    auto read = [&](const wchar_t* entry, int fallback) {
-        return static_cast<int32_t>(app->GetProfileInt(section, entry, fallback));
-    };
-    AllowKempston = read(L"AllowKempston", 1);
-    AllowKempstonPen = read(L"AllowKempstonPen", 1);
-    AllowKempstonArrowKeys = read(L"AllowKempstonArrowKeys", 1);
-    AllowKempstonTab = read(L"AllowKempstonTab", 1);
-    iAllowKempstonEnter = read(L"iAllowKempstonEnter", 0);
-    iAllowKempstonSpace = read(L"iAllowKempstonSpace", 0);
-    for (int i = 0; i < 4; ++i) {
-        CursorMap[i] = static_cast<uint16_t>(read(NumberedName(L"CursorMap", i).c_str(), 0));
-    }
-    for (int i = 0; i < 10; ++i) {
-        SpeedKey[i] = static_cast<uint16_t>(read(NumberedName(L"SpeedKey", i).c_str(), 0));
-        if (SpeedKey[i] == 0) {
-            SpeedKey[i] = kDefaultSpeedKeys[i];
-        }
-    }
+    krovel::app::ReadFileSection(*this, *app, name.c_str());
 }

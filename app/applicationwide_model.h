@@ -16,25 +16,25 @@ public:
     TApplicationwideModel();
     ~TApplicationwideModel() override;
 
-    // ---- Settings (defaults as at the first start) ----
+    // ---- Settings (their defaults, names and places in the record: app/settings_fields.cpp) ----
     std::wstring folderCopy;  // copy of the application's current folder
-    std::wstring fontName = L"Arial";
+    std::wstring fontName;
     int32_t layoutMode = 0;
-    int32_t AllowKempston = 1;
-    int32_t AllowKempstonPen = 1;
-    int32_t AllowKempstonArrowKeys = 1;
-    int32_t AllowKempstonTab = 1;
+    int32_t AllowKempston = 0;
+    int32_t AllowKempstonPen = 0;
+    int32_t AllowKempstonArrowKeys = 0;
+    int32_t AllowKempstonTab = 0;
     int32_t iAllowKempstonEnter = 0;
     int32_t iAllowKempstonSpace = 0;
     int32_t stretchFlags = 0;  // bit 0 "Wider", bit 1 "Higher"
     int32_t spareValue = 0;
-    int32_t bitmapWidth = 256;
-    int32_t bitmapHeight = 192;
-    uint16_t SpeedKey[10];     // SpeedKey0 .. SpeedKey9
-    int32_t soundOn = 1;
+    int32_t bitmapWidth = 0;
+    int32_t bitmapHeight = 0;
+    uint16_t SpeedKey[10] = {};  // SpeedKey0 .. SpeedKey9
+    int32_t soundOn = 0;
     int32_t pokeAddress = 65535;
     int32_t pokeValue = 0;
-    uint16_t CursorMap[4] = {0, 0, 0, 0};  // CursorMap0 .. CursorMap3
+    uint16_t CursorMap[4] = {};  // CursorMap0 .. CursorMap3
     std::wstring currentFileName;
 
     // ---- Operations ----

@@ -212,6 +212,19 @@ void DisplayWindow::RefreshBorder()
     ::ReleaseDC(m_hWnd, dc);
 }
 
+void DisplayWindow::ChangeBitmap(int width, int height, bool ownBorder)
+{
+    bitmapWidth = width;
+    bitmapHeight = height;
+    sourceHasBorder = ownBorder;
+    shownBorder = -2;
+    surface.Release();
+    if (m_hWnd) {
+        CreateBitmap();
+        CWnd::Invalidate(FALSE);
+    }
+}
+
 void DisplayWindow::Suspend(BOOL release)
 {
     if (release) {

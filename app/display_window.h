@@ -29,6 +29,10 @@ public:
     // A bitmap that carries its own border (the machine's bordered picture): no border area is
     // drawn around it, and the whole bitmap is what gets scaled.
     void SetSourceHasBorder(bool own) { sourceHasBorder = own; }
+    bool SourceHasBorder() const { return sourceHasBorder; }
+    // The scaled display's bitmap made again at width x height, white, with or without its own
+    // border (a change of presentation without a new window).
+    void ChangeBitmap(int width, int height, bool ownBorder);
     // Draws the border area again when its colour has changed since it was last drawn.
     void RefreshBorder();
 
@@ -43,6 +47,7 @@ public:
     int Stride() const override { return surface.Stride(); }
     void Show(int firstRow, int lastRow) override;
     void Invalidate() override { CWnd::Invalidate(TRUE); }
+    bool CarriesBorder() const override { return sourceHasBorder; }
 
 protected:
     int OnCreate(LPCREATESTRUCTW cs);

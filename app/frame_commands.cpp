@@ -262,62 +262,24 @@ void ShowProperties(CAppContainer& view)
         return;
     }
     view.ForcePause();
-    PropertySettings current =
+    // The pages edit this copy of the settings in force; only OK applies it.
+    PropertySettings chosen =
         SettingsFromModel(*model, view.machine ? view.machine->is48K : 0, RealSpeed().Enabled(),
                           view.machine && view.machine->exactTiming != 0);
-    current.instantLoad = InstantLoadEnabled(view) ? 1 : 0;
-    current.stereo = static_cast<int>(ReadStereoSetting());
+    chosen.instantLoad = InstantLoadEnabled(view) ? 1 : 0;
+    chosen.stereo = static_cast<int>(ReadStereoSetting());
 
     CSpectrumPropSheet sheet(&view);
-    CPropSpectrum spectrum;
-    spectrum.sound = current.sound;
-    spectrum.higher = current.higher;
-    spectrum.wider = current.wider;
-    spectrum.is48K = current.is48K;
-    spectrum.realSpeed = current.realSpeed;
-    spectrum.exactTiming = current.exactTiming;
-    spectrum.instantLoad = current.instantLoad;
-    spectrum.stereo = current.stereo;
+    CPropSpectrum spectrum(chosen);
     spectrum.noSoundDevice = view.soundDeviceMissing || view.Wave().DeviceCount() <= 0;
-    CPropCursor cursor;
-    cursor.kempston = current.kempston;
-    cursor.tab = current.tab;
-    cursor.space = current.space;
-    cursor.enter = current.enter;
-    cursor.up = current.cursor[0];
-    cursor.down = current.cursor[1];
-    cursor.left = current.cursor[2];
-    cursor.right = current.cursor[3];
-    Cpropkeys keys;
-    for (int k = 0; k < 10; ++k) {
-        keys.keys[k] = current.speedKeys[k];
-    }
+    CPropCursor cursor(chosen);
+    Cpropkeys keys(chosen);
     sheet.AddPage(&spectrum);
     sheet.AddPage(&cursor);
     sheet.AddPage(&keys);
 
     bool reopen = false;
     if (const NoRelease noRelease(GetMainFrame()); sheet.DoModal() == IDOK) {
-        PropertySettings chosen = current;
-        chosen.sound = spectrum.sound;
-        chosen.higher = spectrum.higher;
-        chosen.wider = spectrum.wider;
-        chosen.is48K = spectrum.is48K;
-        chosen.realSpeed = spectrum.realSpeed;
-        chosen.exactTiming = spectrum.exactTiming;
-        chosen.instantLoad = spectrum.instantLoad;
-        chosen.stereo = spectrum.stereo;
-        chosen.kempston = cursor.kempston;
-        chosen.tab = cursor.tab;
-        chosen.space = cursor.space;
-        chosen.enter = cursor.enter;
-        chosen.cursor[0] = cursor.up;
-        chosen.cursor[1] = cursor.down;
-        chosen.cursor[2] = cursor.left;
-        chosen.cursor[3] = cursor.right;
-        for (int k = 0; k < 10; ++k) {
-            chosen.speedKeys[k] = keys.keys[k];
-        }
         ViewPropertyTarget target(view);
         reopen = ApplyPropertySettings(*model, target, chosen);
     }

@@ -13,6 +13,7 @@
 #include "app/key_strip_layout.h"
 #include "app/refresh_steps.h"
 #include "app/resource.h"
+#include "core/machine/bordered_surface.h"
 #include "core/machine/spectrum_machine.h"
 #include "core/machine/std_file_system.h"
 #include "framework/app_ui.h"
@@ -92,13 +93,17 @@ void CPeripheral::CreateDisplayWindows(int flags)
         return;
     }
     DestroyDisplayWindows();
-    const int w = (flags & krovel::kStretchWider) ? 512 : 256;
-    const int h = (flags & krovel::kStretchHigher) ? 384 : 192;
+    displayFlags = flags;
     CRect client;
     GetClientRect(&client);
+    // The exact machine's bordered picture where it fits unscaled with the key strip below it.
+    const bool bordered = HandheldShowsBorder(flags);
+    const int w = bordered ? krovel::BorderedWidth(flags) : (flags & krovel::kStretchWider) ? 512 : 256;
+    const int h = bordered ? krovel::BorderedHeight(flags) : (flags & krovel::kStretchHigher) ? 384 : 192;
     const int x = (client.Width() - w) >> 1;  // rounded towards minus infinity
     displayOffset = x;
     auto display = std::make_unique<DisplayWindow>();
+    display->SetSourceHasBorder(bordered);
     if (!display->CreateDisplay(this, x, w, h)) {
         AfxThrowMemoryException();
     }
@@ -130,16 +135,32 @@ CRect CPeripheral::DesktopPictureArea() const
     return client;
 }
 
+bool CPeripheral::WantsBorderedPicture() const
+{
+    return machine && machine->exactTiming != 0;
+}
+
+bool CPeripheral::HandheldShowsBorder(int flags) const
+{
+    CRect client;
+    GetClientRect(&client);
+    return WantsBorderedPicture() && client.Width() >= krovel::BorderedWidth(flags) &&
+           client.Height() >= krovel::BorderedHeight(flags) + KeyStripHeight();
+}
+
 void CPeripheral::CreateDesktopDisplay(int flags)
 {
     DestroyDisplayWindows();
-    const int w = (flags & krovel::kStretchWider) ? 512 : 256;
-    const int h = (flags & krovel::kStretchHigher) ? 384 : 192;
+    displayFlags = flags;
+    const bool bordered = WantsBorderedPicture();
+    const int w = bordered ? krovel::BorderedWidth(flags) : (flags & krovel::kStretchWider) ? 512 : 256;
+    const int h = bordered ? krovel::BorderedHeight(flags) : (flags & krovel::kStretchHigher) ? 384 : 192;
     // The scaled picture always fits: nothing to pan.
     displayOffset = 0;
     const CRect area = DesktopPictureArea();
     auto display = std::make_unique<DisplayWindow>();
     display->borderColour = [this] { return machine ? machine->borderColour : 0; };
+    display->SetSourceHasBorder(bordered);
     if (!display->CreateScaledDisplay(this, area, w, h)) {
         AfxThrowMemoryException();
     }
@@ -193,9 +214,41 @@ void CPeripheral::ShowKeyStrip(bool show)
 
 void CPeripheral::AfterFrame()
 {
+    MatchPresentation();
     if (displayWindow && displayWindow->Scaled()) {
         displayWindow->RefreshBorder();
     }
+}
+
+void CPeripheral::MatchPresentation()
+{
+    if (!displayWindow || !machine) {
+        return;
+    }
+    const int flags = displayFlags;
+    if (!displayWindow->Scaled()) {
+        // The handheld's picture and the key strip below it are laid out again.
+        if (HandheldShowsBorder(flags) != displayWindow->SourceHasBorder()) {
+            CreateDisplayWindows(flags);
+            machine->MarkAllRowsDirty();
+            if (keyStrip) {
+                keyStrip->DrawSpeedKeys(Model() != nullptr);
+            }
+            Invalidate(TRUE);
+        }
+        return;
+    }
+    const bool bordered = WantsBorderedPicture();
+    if (bordered == displayWindow->SourceHasBorder()) {
+        return;
+    }
+    if (bordered) {
+        displayWindow->ChangeBitmap(krovel::BorderedWidth(flags), krovel::BorderedHeight(flags), true);
+    } else {
+        displayWindow->ChangeBitmap((flags & krovel::kStretchWider) ? 512 : 256,
+                                    (flags & krovel::kStretchHigher) ? 384 : 192, false);
+    }
+    machine->MarkAllRowsDirty();
 }
 
 void CPeripheral::CreateKeyStrip(int left, int /*top*/, int right, int /*bottom*/, int screenHeight)
@@ -265,6 +318,7 @@ void CPeripheral::DrawPausedPicture()
     if (!model || !machine) {
         return;
     }
+    MatchPresentation();
     model->bitmapWidth = 256 + ((model->stretchFlags & krovel::kStretchWider) ? 256 : 0);
     model->bitmapHeight = 192 + ((model->stretchFlags & krovel::kStretchHigher) ? 192 : 0);
     machine->MarkAllRowsDirty();

@@ -55,8 +55,13 @@ public:
     void LayoutDesktop(bool rebuildStrip);
     // The part of the client area the picture gets (above the key strip when it is shown).
     CRect DesktopPictureArea() const;
-    // After each emulated frame: the border area follows the border colour.
+    // After each emulated frame: the border area follows the border colour, and the picture
+    // follows the timing mode.
     void AfterFrame();
+    // The desktop shows the exact machine's own bordered picture, the fast one's screen inside a
+    // border area (the handheld too where the bordered picture fits unscaled): the display is
+    // made again when the mode has changed.
+    void MatchPresentation();
 
     // ---- krovel::IMachineOwner ----
     uint32_t& KempstonBits() override { return kempstonBits; }
@@ -105,9 +110,14 @@ private:
     void AfterSpeedChange();
 
     void CreateDesktopDisplay(int stretchFlags);
+    // Whether the desktop's display shows the machine's bordered picture.
+    bool WantsBorderedPicture() const;
+    // Whether the handheld's display does: it must fit unscaled above the key strip.
+    bool HandheldShowsBorder(int stretchFlags) const;
     int KeyStripHeight() const;
 
     krovel::KeySettings keys;
     UINT lastKeyDown = 0;       // the key whose character message comes next
     bool keyStripShown = true;  // the handheld always has it; a desktop reads its option
+    int displayFlags = 0;       // the stretch flags the display was made for
 };

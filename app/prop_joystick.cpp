@@ -7,7 +7,7 @@ namespace {
 constexpr int kKeyControls[] = {IDC_UP_LABEL,  IDC_DOWN_LABEL, IDC_LEFT_LABEL,  IDC_RIGHT_LABEL,   IDC_UP_EDIT,
                                 IDC_DOWN_EDIT, IDC_LEFT_EDIT,  IDC_RIGHT_EDIT, IDC_CURSOR_DEFAULT};
 constexpr int kFireControls[] = {IDC_FIRE_TAB, IDC_FIRE_SPACE, IDC_FIRE_ENTER};
-constexpr int kCursorEdits[] = {IDC_UP_EDIT, IDC_DOWN_EDIT, IDC_LEFT_EDIT, IDC_RIGHT_EDIT};
+constexpr int kCursorEdits[] = {IDC_UP_EDIT, IDC_DOWN_EDIT, IDC_LEFT_EDIT, IDC_RIGHT_EDIT};  // up, down, left, right
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CPropCursor, CPropertyPage)
@@ -18,17 +18,16 @@ BEGIN_MESSAGE_MAP(CPropCursor, CPropertyPage)
     ON_BN_CLICKED(IDC_CURSOR_DEFAULT, OnDefault)
 END_MESSAGE_MAP()
 
-CPropCursor::CPropCursor() : CPropertyPage(IDD_PROP_JOYSTICK) {}
+CPropCursor::CPropCursor(krovel::app::PropertySettings& edited) : CPropertyPage(IDD_PROP_JOYSTICK), values(edited) {}
 
 void CPropCursor::DoDataExchange(CDataExchange* dx)
 {
-    DDX_Text(dx, IDC_UP_EDIT, up);
-    DDX_Text(dx, IDC_DOWN_EDIT, down);
-    DDX_Text(dx, IDC_LEFT_EDIT, left);
-    DDX_Text(dx, IDC_RIGHT_EDIT, right);
-    DDX_Check(dx, IDC_FIRE_TAB, tab);
-    DDX_Check(dx, IDC_FIRE_SPACE, space);
-    DDX_Check(dx, IDC_FIRE_ENTER, enter);
+    for (int i = 0; i < 4; ++i) {
+        DDX_Text(dx, kCursorEdits[i], values.cursor[i]);
+    }
+    DDX_Check(dx, IDC_FIRE_TAB, values.tab);
+    DDX_Check(dx, IDC_FIRE_SPACE, values.space);
+    DDX_Check(dx, IDC_FIRE_ENTER, values.enter);
 }
 
 void CPropCursor::ShowKeyControls(bool show)
@@ -48,9 +47,9 @@ void CPropCursor::ShowKeyControls(bool show)
 BOOL CPropCursor::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
-    const int selected = kempston ? IDC_KEMPSTON : IDC_CURSOR_KEYS;
+    const int selected = values.kempston ? IDC_KEMPSTON : IDC_CURSOR_KEYS;
     CheckRadioButton(IDC_KEMPSTON, IDC_CURSOR_KEYS, selected);
-    ShowKeyControls(!kempston);
+    ShowKeyControls(!values.kempston);
     if (CWnd* radio = GetDlgItem(selected)) {
         radio->SetFocus();
     }
@@ -78,5 +77,5 @@ void CPropCursor::OnDefault()
 
 void CPropCursor::OnOK()
 {
-    kempston = GetCheckedRadioButton(IDC_KEMPSTON, IDC_CURSOR_KEYS) == IDC_KEMPSTON ? 1 : 0;
+    values.kempston = GetCheckedRadioButton(IDC_KEMPSTON, IDC_CURSOR_KEYS) == IDC_KEMPSTON ? 1 : 0;
 }

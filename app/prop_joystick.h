@@ -4,18 +4,16 @@
 
 #include <string>
 
+#include "app/property_settings.h"
 #include "platform/classlib/classlib.h"
 
 class CPropCursor : public CPropertyPage {
     DECLARE_DYNAMIC(CPropCursor)
 public:
-    CPropCursor();
+    // The page edits values' "Joystick" part; values outlives the page.
+    explicit CPropCursor(krovel::app::PropertySettings& values);
 
-    int kempston = 0;
-    std::wstring up, down, left, right;
-    int tab = 0;
-    int space = 0;
-    int enter = 0;
+    krovel::app::PropertySettings& values;
 
     // Shows the remapping controls (labels, edits, "Default") and hides the fire-key check
     // boxes, or the other way round.

@@ -9,7 +9,7 @@ BEGIN_MESSAGE_MAP(Cpropkeys, CPropertyPage)
     ON_BN_CLICKED(IDC_SPEED_DEFAULT, OnDefault)
 END_MESSAGE_MAP()
 
-Cpropkeys::Cpropkeys() : CPropertyPage(IDD_PROP_KEYS) {}
+Cpropkeys::Cpropkeys(krovel::app::PropertySettings& edited) : CPropertyPage(IDD_PROP_KEYS), values(edited) {}
 
 int Cpropkeys::EditOf(int k)
 {
@@ -24,8 +24,8 @@ wchar_t Cpropkeys::DefaultKey(int k)
 void Cpropkeys::DoDataExchange(CDataExchange* dx)
 {
     for (int k = 0; k < 10; ++k) {
-        DDX_Text(dx, EditOf(k), keys[k]);
-        DDV_MaxChars(dx, keys[k], 1);
+        DDX_Text(dx, EditOf(k), values.speedKeys[k]);
+        DDV_MaxChars(dx, values.speedKeys[k], 1);
     }
 }
 

@@ -4,14 +4,16 @@
 
 #include <string>
 
+#include "app/property_settings.h"
 #include "platform/classlib/classlib.h"
 
 class Cpropkeys : public CPropertyPage {
     DECLARE_DYNAMIC(Cpropkeys)
 public:
-    Cpropkeys();
+    // The page edits values' speed keys (SpeedKey0 .. SpeedKey9); values outlives the page.
+    explicit Cpropkeys(krovel::app::PropertySettings& values);
 
-    std::wstring keys[10];  // SpeedKey0 .. SpeedKey9
+    krovel::app::PropertySettings& values;
 
     // The edit of speed key k: 1033 + k for k = 0..8, 1042 for k = 9 (under the labels "1".."9", "0").
     static int EditOf(int k);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/property_settings.h"
 #include "platform/classlib/classlib.h"
 
 class TApplicationwideModel;
@@ -26,27 +27,6 @@ protected:
 };
 
 namespace krovel::app {
-
-// What the three pages edit.
-struct PropertySettings {
-    // "Spectrum"
-    int is48K = 0;
-    int higher = 0;
-    int wider = 0;
-    int sound = 0;
-    int realSpeed = 1;
-    int exactTiming = 0;
-    int instantLoad = 1;
-    int stereo = 0;  // the sound chip's placement: 0 ABC, 1 ACB, 2 mono
-    // "Joystick"
-    int kempston = 0;
-    std::wstring cursor[4];  // up, down, left, right
-    int tab = 0;
-    int space = 0;
-    int enter = 0;
-    // "Keys"
-    std::wstring speedKeys[10];
-};
 
 // The pages' values for the settings in force.
 PropertySettings SettingsFromModel(const TApplicationwideModel& model, int machineIs48K, bool realSpeed,

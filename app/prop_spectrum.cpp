@@ -12,23 +12,25 @@ BEGIN_MESSAGE_MAP(CPropSpectrum, CPropertyPage)
     ON_BN_CLICKED(IDC_MODEL_128K, On128K)
 END_MESSAGE_MAP()
 
-CPropSpectrum::CPropSpectrum() : CPropertyPage(IDD_PROP_SPECTRUM) {}
+CPropSpectrum::CPropSpectrum(krovel::app::PropertySettings& edited) : CPropertyPage(IDD_PROP_SPECTRUM), values(edited)
+{
+}
 
 void CPropSpectrum::DoDataExchange(CDataExchange* dx)
 {
-    DDX_Check(dx, IDC_HIGHER, higher);
-    DDX_Check(dx, IDC_WIDER, wider);
-    DDX_Check(dx, IDC_SOUND, sound);
-    DDX_Check(dx, IDC_REAL_SPEED, realSpeed);
-    DDX_Check(dx, IDC_EXACT_TIMING, exactTiming);
-    DDX_Check(dx, IDC_INSTANT_LOAD, instantLoad);
-    DDX_Radio(dx, IDC_STEREO_ABC, stereo);
+    DDX_Check(dx, IDC_HIGHER, values.higher);
+    DDX_Check(dx, IDC_WIDER, values.wider);
+    DDX_Check(dx, IDC_SOUND, values.sound);
+    DDX_Check(dx, IDC_REAL_SPEED, values.realSpeed);
+    DDX_Check(dx, IDC_EXACT_TIMING, values.exactTiming);
+    DDX_Check(dx, IDC_INSTANT_LOAD, values.instantLoad);
+    DDX_Radio(dx, IDC_STEREO_ABC, values.stereo);
 }
 
 BOOL CPropSpectrum::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
-    const int selected = is48K ? IDC_MODEL_48K : IDC_MODEL_128K;
+    const int selected = values.is48K ? IDC_MODEL_48K : IDC_MODEL_128K;
     CheckRadioButton(IDC_MODEL_48K, IDC_MODEL_128K, selected);
     if (CWnd* why = GetDlgItem(IDC_NO_SOUND_DEVICE)) {
         why->ShowWindow(noSoundDevice ? SW_SHOW : SW_HIDE);
@@ -67,5 +69,5 @@ void CPropSpectrum::On128K()
 
 void CPropSpectrum::OnOK()
 {
-    is48K = GetCheckedRadioButton(IDC_MODEL_48K, IDC_MODEL_128K) == IDC_MODEL_48K ? 1 : 0;
+    values.is48K = GetCheckedRadioButton(IDC_MODEL_48K, IDC_MODEL_128K) == IDC_MODEL_48K ? 1 : 0;
 }

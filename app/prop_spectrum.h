@@ -2,21 +2,16 @@
 // stretch, sound, real-speed pacing, exact timing and instant tape loading.
 #pragma once
 
+#include "app/property_settings.h"
 #include "platform/classlib/classlib.h"
 
 class CPropSpectrum : public CPropertyPage {
     DECLARE_DYNAMIC(CPropSpectrum)
 public:
-    CPropSpectrum();
+    // The page edits values' "Spectrum" part; values outlives the page.
+    explicit CPropSpectrum(krovel::app::PropertySettings& values);
 
-    int is48K = 0;
-    int higher = 0;
-    int wider = 0;
-    int sound = 0;
-    int realSpeed = 1;
-    int exactTiming = 0;
-    int instantLoad = 1;
-    int stereo = 0;              // radio index: ABC, ACB, mono
+    krovel::app::PropertySettings& values;
     bool noSoundDevice = false;  // says so beside "Sound"
 
     // The frame's client size below which doubling is offered no more.

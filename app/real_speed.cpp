@@ -5,13 +5,11 @@
 
 #include <mmsystem.h>
 
-#include "platform/classlib/win_app.h"
+#include "app/settings_fields.h"
 
 namespace krovel::app {
 
 namespace {
-constexpr const wchar_t* kSection = L"Options";
-constexpr const wchar_t* kEntry = L"RealSpeed";
 // A sound device that gives nothing back for this long is taken as stuck: a frame runs anyway.
 constexpr DWORD kAudioStallMs = 200;
 IAudioPace* audioPace = nullptr;
@@ -79,15 +77,12 @@ RealSpeedPacer& RealSpeed()
 
 bool ReadRealSpeedSetting()
 {
-    CWinApp* app = AfxGetApp();
-    return app ? app->GetProfileInt(kSection, kEntry, 1) != 0 : true;
+    return ReadOption(L"RealSpeed") != 0;
 }
 
 void WriteRealSpeedSetting(bool on)
 {
-    if (CWinApp* app = AfxGetApp()) {
-        app->WriteProfileInt(kSection, kEntry, on ? 1 : 0);
-    }
+    WriteOption(L"RealSpeed", on ? 1 : 0);
 }
 
 void SetRealSpeed(bool on)

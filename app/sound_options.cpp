@@ -1,14 +1,9 @@
 // The stored sound options.
 #include "app/sound_options.h"
 
-#include "platform/classlib/win_app.h"
+#include "app/settings_fields.h"
 
 namespace krovel::app {
-
-namespace {
-constexpr const wchar_t* kSection = L"Options";
-constexpr const wchar_t* kStereo = L"Stereo";
-}  // namespace
 
 StereoMode StereoFromNumber(int value)
 {
@@ -24,15 +19,12 @@ StereoMode StereoFromNumber(int value)
 
 StereoMode ReadStereoSetting()
 {
-    CWinApp* app = AfxGetApp();
-    return StereoFromNumber(app ? static_cast<int>(app->GetProfileInt(kSection, kStereo, 0)) : 0);
+    return StereoFromNumber(ReadOption(L"Stereo"));
 }
 
 void WriteStereoSetting(StereoMode mode)
 {
-    if (CWinApp* app = AfxGetApp()) {
-        app->WriteProfileInt(kSection, kStereo, static_cast<int>(mode));
-    }
+    WriteOption(L"Stereo", static_cast<int>(mode));
 }
 
 }  // namespace krovel::app

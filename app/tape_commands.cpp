@@ -4,11 +4,13 @@
 #include "app/app_container.h"
 #include "app/frame_commands.h"
 #include "app/resource.h"
+#include "app/settings_fields.h"
 #include "app/tape_dialog.h"
 #include "core/machine/spectrum_machine.h"
 #include "core/media/file_dispatch.h"
 #include "framework/app_model.h"
 #include "framework/app_ui.h"
+#include "framework/frame_marks.h"
 #include "platform/classlib/win_app.h"
 
 // The frame's command table names these commands by number.
@@ -17,35 +19,13 @@ static_assert(ID_TAPE_BROWSER == 32040 && ID_LOAD_TAPE == 32043 && ID_NEW_TAPE =
 namespace krovel::app {
 
 namespace {
-constexpr const wchar_t* kSection = L"Options";
-constexpr const wchar_t* kEntry = L"InstantLoad";
 constexpr const wchar_t* kDocumentsFolder = L"\\My Documents";
-
-// Keeps the frame from giving its view up while a dialog of these commands is open.
-class MayNotRelease {
-public:
-    MayNotRelease() : frame(GetMainFrame())
-    {
-        if (frame) {
-            frame->m_bMayRelease = FALSE;
-        }
-    }
-    ~MayNotRelease()
-    {
-        if (frame) {
-            frame->m_bMayRelease = TRUE;
-        }
-    }
-
-private:
-    CAppUI* frame;
-};
 }  // namespace
 
 void TapeBrowserCommand(CAppContainer& view)
 {
     // The emulation runs on under the browser, so that it shows the tape playing.
-    MayNotRelease guard;
+    const NoRelease noRelease(GetMainFrame());
     CTapeDialog dialog(view, AfxGetMainWnd());
     dialog.DoModal();
 }
@@ -80,7 +60,7 @@ void NewTapeCommand(CAppContainer& view)
     dialog.m_ofn.lpstrInitialDir = folder.c_str();
     INT_PTR result;
     {
-        MayNotRelease guard;
+        const NoRelease noRelease(GetMainFrame());
         result = runFileDialog(dialog);
     }
     if (result != IDOK || !view.machine) {
@@ -115,15 +95,12 @@ void OnNewTapeCommand()
 
 bool ReadInstantLoadSetting()
 {
-    CWinApp* app = AfxGetApp();
-    return app ? app->GetProfileInt(kSection, kEntry, 1) != 0 : true;
+    return ReadOption(L"InstantLoad") != 0;
 }
 
 void WriteInstantLoadSetting(bool on)
 {
-    if (CWinApp* app = AfxGetApp()) {
-        app->WriteProfileInt(kSection, kEntry, on ? 1 : 0);
-    }
+    WriteOption(L"InstantLoad", on ? 1 : 0);
 }
 
 void SetInstantLoad(CAppContainer& view, bool on)

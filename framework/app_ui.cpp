@@ -4,6 +4,7 @@
 
 #include <cwchar>
 #include <iterator>
+#include <memory>
 #include <new>
 
 #include "framework/app_model.h"
@@ -108,10 +109,9 @@ void CAppUI::PlaceKeyStrip(CContainedWindow*, int, int, int, int, int) {}
 
 CWindowContainer* CAppUI::NewViewObject() {
   const CRuntimeClass* cls = m_pSavedViewClass ? m_pSavedViewClass : RUNTIME_CLASS(CWindowContainer);
-  CObject* object = cls->CreateObject();
-  if (object && object->IsKindOf(RUNTIME_CLASS(CWindowContainer))) return static_cast<CWindowContainer*>(object);
-  delete object;
-  return nullptr;
+  std::unique_ptr<CObject> object(cls->CreateObject());
+  if (!object || !object->IsKindOf(RUNTIME_CLASS(CWindowContainer))) return nullptr;
+  return static_cast<CWindowContainer*>(object.release());
 }
 
 void CAppUI::RememberCurrentFile() {}

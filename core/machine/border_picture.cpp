@@ -1,7 +1,6 @@
 // The beam-timed border and the bordered picture.
 #include "core/machine/border_picture.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "core/machine/display_palette.h"
@@ -16,7 +15,9 @@ uint8_t BorderIndex(int colour) { return kSpectrumColour[0][colour & 7]; }
 BorderPicture::BorderPicture()
     : pixels(size_t(PictureCrop::kWidth) * PictureCrop::kHeight, BorderIndex(7)) {
     changes.reserve(1024);
-    drawnUniform = 7;
+    runs.reserve(2048);
+    drawnUniform = -1;
+    Draw(UlaTimingFor(true));
 }
 
 void BorderPicture::Change(int32_t t, int colour) {
@@ -36,15 +37,17 @@ void BorderPicture::NextFrame() {
     changes.clear();
 }
 
-void BorderPicture::Draw(const UlaTiming& timing) {
+bool BorderPicture::Draw(const UlaTiming& timing) {
     if (changes.empty()) {
         if (drawnUniform == startColour) {
-            return;  // the common frame: nothing changed since the last picture
+            return false;  // the common frame: nothing changed since the last picture
         }
         drawnUniform = startColour;
     } else {
         drawnUniform = -1;
     }
+    runs.clear();
+    pixelsStale = true;
     size_t next = 0;
     int colour = startColour;
     constexpr int kScreenRight = PictureCrop::kLeft + PictureCrop::kScreenWidth;
@@ -56,25 +59,38 @@ void BorderPicture::Draw(const UlaTiming& timing) {
             DrawSegment(timing, y, kScreenRight, PictureCrop::kWidth, next, colour);
         }
     }
+    return true;
 }
 
 void BorderPicture::DrawSegment(const UlaTiming& timing, int y, int x0, int x1, size_t& next, int& colour) {
-    // The beam draws two pixels a T-state; pixel x of picture line y is drawn at this T-state.
+    // The beam draws two pixels a T-state: pixel x of picture line y at lineStart + (x - kLeft) / 2
+    // (rounded down), so a change at t shows from pixel kLeft + 2 (t - lineStart) on, an even one.
     const int32_t lineStart = timing.displayStart + (y - PictureCrop::kTop) * timing.lineLength;
-    auto tOf = [&](int x) { return lineStart + ((x - PictureCrop::kLeft) >> 1); };
-    uint8_t* row = pixels.data() + size_t(y) * PictureCrop::kWidth;
-    while (next < changes.size() && changes[next].t <= tOf(x0)) {
-        colour = changes[next++].colour;
-    }
-    if (next == changes.size() || changes[next].t > tOf(x1 - 1)) {
-        std::memset(row + x0, BorderIndex(colour), size_t(x1 - x0));
-        return;
-    }
-    for (int x = x0; x < x1; ++x) {
-        while (next < changes.size() && changes[next].t <= tOf(x)) {
+    int x = x0;
+    while (x < x1) {
+        const int32_t t = lineStart + ((x - PictureCrop::kLeft) >> 1);
+        while (next < changes.size() && changes[next].t <= t) {
             colour = changes[next++].colour;
         }
-        row[x] = BorderIndex(colour);
+        int end = x1;
+        if (next < changes.size()) {
+            const int32_t from = PictureCrop::kLeft + 2 * (changes[next].t - lineStart);
+            if (from < end) {
+                end = int(from);
+            }
+        }
+        runs.push_back(Run{uint16_t(y), uint16_t(x), uint16_t(end), BorderIndex(colour)});
+        x = end;
+    }
+}
+
+void BorderPicture::FillPixels() const {
+    if (!pixelsStale) {
+        return;
+    }
+    pixelsStale = false;
+    for (const Run& run : runs) {
+        std::memset(pixels.data() + size_t(run.y) * PictureCrop::kWidth + run.x0, run.index, size_t(run.x1 - run.x0));
     }
 }
 

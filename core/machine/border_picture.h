@@ -33,15 +33,26 @@ public:
     void Change(int32_t t, int colour);
     // One colour for the whole frame (no timeline).
     void SetColour(int colour);
-    // Draws the current frame's border from its colour changes (again, if called twice).
-    void Draw(const UlaTiming& timing);
+    // Draws the current frame's border from its colour changes (again, if called twice); false
+    // when the picture was left as it was (one colour, the one it already shows).
+    bool Draw(const UlaTiming& timing);
     // The next frame starts with the colour the last one ended with.
     void NextFrame();
     int Colour() const { return changes.empty() ? startColour : changes.back().colour; }
 
     // kWidth x kHeight palette indices, top row first.
-    const uint8_t* Indices() const { return pixels.data(); }
-    uint8_t At(int x, int y) const { return pixels[std::size_t(y) * PictureCrop::kWidth + std::size_t(x)]; }
+    const uint8_t* Indices() const {
+        FillPixels();
+        return pixels.data();
+    }
+    uint8_t At(int x, int y) const { return Indices()[std::size_t(y) * PictureCrop::kWidth + std::size_t(x)]; }
+    // The picture as runs of one colour, line after line, left to right; none covers the screen
+    // area. A run starts and ends at an even pixel: the beam draws two pixels a T-state.
+    struct Run {
+        uint16_t y, x0, x1;
+        uint8_t index;
+    };
+    const std::vector<Run>& Runs() const { return runs; }
 
 private:
     struct ColourChange {
@@ -53,7 +64,11 @@ private:
     std::vector<ColourChange> changes;  // this frame's, in T-state order
     int startColour = 7;
     int drawnUniform = -1;  // the colour the whole border was last drawn in, or -1
-    std::vector<uint8_t> pixels;
+    // The pixels are made from the runs when they are asked for (the display needs only the runs).
+    void FillPixels() const;
+    mutable std::vector<uint8_t> pixels;
+    mutable bool pixelsStale = false;
+    std::vector<Run> runs;
 };
 
 // The bordered picture: the border's indices with the screen area taken from surface (a stretched

@@ -24,6 +24,9 @@ public:
     virtual void Show(int firstRow, int lastRow) = 0;
     // Asks the platform to repaint the display window later (drawing while paused).
     virtual void Invalidate() {}
+    // The bitmap holds the picture with its border (BorderedWidth x BorderedHeight), the screen
+    // area inside it: the machine draws the border into it too.
+    virtual bool CarriesBorder() const { return false; }
 };
 
 // Joystick and key options of the loaded file (stored per file by the application).

@@ -5,8 +5,8 @@
 
 namespace krovel {
 
-MemoryDisplaySurface::MemoryDisplaySurface(int w, int h)
-    : width(w), height(h), bits(size_t(w / 2) * size_t(h), uint8_t(kWhiteIndex * 17)) {}
+MemoryDisplaySurface::MemoryDisplaySurface(int w, int h, bool carriesBorder)
+    : width(w), height(h), bordered(carriesBorder), bits(size_t(w / 2) * size_t(h), uint8_t(kWhiteIndex * 17)) {}
 
 void MemoryDisplaySurface::Show(int firstRow, int lastRow) {
     ++shows;

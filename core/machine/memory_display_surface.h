@@ -11,7 +11,8 @@ namespace krovel {
 
 class MemoryDisplaySurface final : public IDisplaySurface {
 public:
-    MemoryDisplaySurface(int width, int height);  // filled with white
+    // Filled with white; carriesBorder: the bitmap is a bordered picture (bordered_surface.h).
+    MemoryDisplaySurface(int width, int height, bool carriesBorder = false);
 
     uint8_t* Bits() override { return bits.data(); }
     int Width() const override { return width; }
@@ -19,6 +20,7 @@ public:
     int Stride() const override { return width / 2; }
     void Show(int firstRow, int lastRow) override;
     void Invalidate() override { ++invalidates; }
+    bool CarriesBorder() const override { return bordered; }
 
     // Palette index of pixel (x, y) of the bitmap.
     uint8_t Pixel(int x, int y) const;
@@ -29,6 +31,7 @@ public:
 
 private:
     int width, height;
+    bool bordered;
     std::vector<uint8_t> bits;
 };
 

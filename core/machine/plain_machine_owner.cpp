@@ -1,6 +1,7 @@
 // The windowless machine owner.
 #include "core/machine/plain_machine_owner.h"
 
+#include "core/machine/bordered_surface.h"
 #include "core/machine/std_file_system.h"
 
 namespace krovel {
@@ -15,6 +16,10 @@ void PlainMachineOwner::ShowMessage(const std::wstring& title, const std::wstrin
 }
 
 void PlainMachineOwner::CreateDisplayWindows(int flags) {
+    if (borderedSurface) {
+        surface = std::make_unique<MemoryDisplaySurface>(BorderedWidth(flags), BorderedHeight(flags), true);
+        return;
+    }
     surface = std::make_unique<MemoryDisplaySurface>((flags & kStretchWider) ? 512 : 256,
                                                      (flags & kStretchHigher) ? 384 : 192);
 }

@@ -38,6 +38,7 @@ public:
     KeySettings keys;
     bool shift = false, control = false, caps = false, alt = false;
     int stretchFlags = 0;
+    bool borderedSurface = false;  // CreateDisplayWindows makes a surface carrying the border
     int pauseCommands = 0;
     int bitmapWidth = 0, bitmapHeight = 0;
     std::vector<std::pair<std::wstring, std::wstring>> messages;  // (title, text) shown

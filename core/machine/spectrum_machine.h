@@ -23,6 +23,7 @@
 #include "core/machine/beeper_sound.h"
 #include "core/machine/file_object.h"
 #include "core/machine/border_picture.h"
+#include "core/machine/bordered_surface.h"
 #include "core/machine/input_replay.h"
 #include "core/machine/keyboard_matrix.h"
 #include "core/machine/machine_owner.h"
@@ -87,9 +88,13 @@ public:
     bool IsKeyDown(SpectrumKey key) const { return (keyRows[key.row] & (1 << key.bit)) == 0; }
 
     // --- display ---
-    // Draws the changed rows; direct: show the bitmap now, else invalidate the display window.
+    // Draws the changed rows (and, on a surface that carries its border, the border when it
+    // changed); direct: show the bitmap now, else invalidate the display window.
     void RenderScreen(bool direct);
-    void MarkAllRowsDirty() { display.MarkAllRowsDirty(); }
+    void MarkAllRowsDirty() {
+        display.MarkAllRowsDirty();
+        borderOnSurface = false;
+    }
     void FlashTick();
     // After a change of the stretch settings and at start-up: new surface, new lookup, all rows.
     void BuildDisplay();
@@ -168,10 +173,13 @@ public:
 private:
     // Slot flags for contention and screen writes from the current map and shown screen.
     void UpdateSlotFlags();
+    // The owner's surface, or area (made on it) when the surface carries its own border.
+    IDisplaySurface* ShownScreenArea(ScreenAreaOf& area);
     const UlaTiming* timing = &UlaTimingFor(false);
     int32_t appliedExact = -1, appliedModel = -1;  // what ApplyTiming last set up
     uint32_t beamFrame = 1;    // number of the frame running (or spent) for the beam capture
     bool inBoundary = false;   // EndOfFrame is drawing the frame that ended
+    bool borderOnSurface = false;  // a bordered surface shows the border picture as it is
     // Host keys holding a Spectrum key pressed through OnCharacter (code 0: free slot).
     struct HeldSymbol {
         int code;

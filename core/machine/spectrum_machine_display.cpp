@@ -1,5 +1,6 @@
 // The machine's display operations: rendering at frame ends and while paused, the flash phase,
 // and rebuilding the display after a change of the stretch settings.
+#include "core/machine/bordered_surface.h"
 #include "core/machine/display_palette.h"
 #include "core/machine/memory_display_surface.h"
 #include "core/machine/spectrum_machine.h"
@@ -11,7 +12,12 @@ void CSpectrumMachine::RenderScreen(bool direct) {
         owner.SetBitmapSize(display.BitmapWidth(), display.BitmapHeight());
     }
     IDisplaySurface* surface = owner.Display();
+    // A surface with its own border takes the screen into its screen area and the border around.
+    const bool bordered = surface != nullptr && surface->CarriesBorder();
+    ScreenAreaOf screenArea(bordered ? surface : nullptr, display.StretchFlags());
+    IDisplaySurface* target = bordered ? &screenArea : surface;
     int drawn = 0;
+    bool borderChanged = false;
     if (exactTiming) {
         // The picture of the frame that has run: the border from its colour changes, the screen
         // from the bytes as the beam read them, if the program wrote behind the beam.
@@ -19,14 +25,19 @@ void CSpectrumMachine::RenderScreen(bool direct) {
         const uint32_t frame = (inBoundary || cycleCounter >= 0) ? beamFrame : beamFrame - 1;
         beam.Complete(screenBank, lineTable, frame);
         if (frame == beamFrame) {
-            border.Draw(*timing);
+            borderChanged = border.Draw(*timing);
         }
-        drawn = beam.HasPicture(frame) ? display.RenderLines(beam.Pixels(), beam.Attributes(), surface)
-                                  : display.Render(screenBank, lineTable, surface);
+        drawn = beam.HasPicture(frame) ? display.RenderLines(beam.Pixels(), beam.Attributes(), target)
+                                  : display.Render(screenBank, lineTable, target);
     } else {
         border.SetColour(borderColour);
-        border.Draw(*timing);
-        drawn = display.Render(screenBank, lineTable, surface);
+        borderChanged = border.Draw(*timing);
+        drawn = display.Render(screenBank, lineTable, target);
+    }
+    if (bordered && (borderChanged || !borderOnSurface)) {
+        CopyBorder(border, *surface, display.StretchFlags());
+        borderOnSurface = true;
+        ++drawn;
     }
     if (drawn == 0) {
         return;  // nothing changed: the window keeps its picture
@@ -44,7 +55,8 @@ void CSpectrumMachine::FlashTick() {
     }
     display.FlashTick(screenBank);
     if (exactTiming && beam.HasPicture(beamFrame)) {
-        MarkAllRowsDirty();  // the lines may have read FLASH attributes memory no longer holds
+        // The lines may have read FLASH attributes memory no longer holds (the border stays).
+        display.MarkAllRowsDirty();
     }
 }
 
@@ -57,9 +69,15 @@ void CSpectrumMachine::BuildDisplay() {
     MarkAllRowsDirty();
 }
 
+IDisplaySurface* CSpectrumMachine::ShownScreenArea(ScreenAreaOf& area) {
+    IDisplaySurface* surface = owner.Display();
+    return surface != nullptr && surface->CarriesBorder() ? &area : surface;
+}
+
 std::vector<uint8_t> CSpectrumMachine::ScreenRgb(bool withBorder) {
     if (!withBorder) {
-        return ScreenPictureRgb(owner.Display());
+        ScreenAreaOf area(owner.Display(), display.StretchFlags());
+        return ScreenPictureRgb(ShownScreenArea(area));
     }
     const std::vector<uint8_t> indices = PictureIndices();
     std::vector<uint8_t> rgb;
@@ -73,6 +91,9 @@ std::vector<uint8_t> CSpectrumMachine::ScreenRgb(bool withBorder) {
     return rgb;
 }
 
-std::vector<uint8_t> CSpectrumMachine::PictureIndices() { return BorderedPictureIndices(border, owner.Display()); }
+std::vector<uint8_t> CSpectrumMachine::PictureIndices() {
+    ScreenAreaOf area(owner.Display(), display.StretchFlags());
+    return BorderedPictureIndices(border, ShownScreenArea(area));
+}
 
 }  // namespace krovel

@@ -198,6 +198,14 @@ std::wstring RecordText(int index)
     return buffer;
 }
 
+DWORD OptionValue(const wchar_t* name)
+{
+    DWORD value = 0xFFFFFFFF, bytes = sizeof value;
+    RegGetValueW(HKEY_CURRENT_USER, L"Software\\Veltrix.BV\\Spectrum\\Options", name, RRF_RT_REG_DWORD, nullptr,
+                 &value, &bytes);
+    return value;
+}
+
 int RecordValueCount()
 {
     HKEY key = nullptr;

@@ -42,6 +42,8 @@ void ClearEmulatorRegistry();
 int64_t RecordNumber(int index);
 std::wstring RecordText(int index);
 int RecordValueCount();
+// A value of HKCU\...\Spectrum\Options (beside the record); 0xFFFFFFFF when absent.
+DWORD OptionValue(const wchar_t* name);
 
 // While alive, every message box of this thread is answered with OK (its title, text and icon
 // are kept) and the start-up picture is closed as by a tap.

@@ -1,6 +1,8 @@
 // The dialog tests' script runner and command-state record.
 #include "tests/app/dialogs_driver.h"
 
+#include <prsht.h>
+
 namespace krovel::dialogtest {
 
 namespace {
@@ -126,6 +128,22 @@ void Type(HWND dialog, int id, const wchar_t* text)
 void Command(HWND dialog, int id)
 {
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+}
+
+HWND PageOf(HWND sheet)
+{
+    return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+}
+
+HWND ShowPage(HWND sheet, int index)
+{
+    SendMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(index), 0);
+    return PageOf(sheet);
+}
+
+void PressSheetButton(HWND sheet, int button)
+{
+    SendMessageW(sheet, PSM_PRESSBUTTON, static_cast<WPARAM>(button), 0);
 }
 
 RecordingCmdUI UpdateOf(CWnd* frame, UINT id)

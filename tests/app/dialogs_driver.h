@@ -55,6 +55,14 @@ void Type(HWND dialog, int id, const wchar_t* text);
 // Sends a command to the dialog as Enter or a button would.
 void Command(HWND dialog, int id);
 
+// ---- Property sheets ----
+// The page the sheet shows now.
+HWND PageOf(HWND sheet);
+// Turns the sheet to page index (as a tap on its tab does) and gives that page.
+HWND ShowPage(HWND sheet, int index);
+// Presses a button of the sheet: PSBTN_OK or PSBTN_CANCEL.
+void PressSheetButton(HWND sheet, int button);
+
 // Records what an update handler sets.
 class RecordingCmdUI : public CCmdUI {
 public:

@@ -24,6 +24,7 @@
 #include "core/machine/spectrum_machine.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/dialogs_driver.h"
+#include "tests/app/properties_driver.h"
 #include "tests/platform/support/message_pump.h"
 
 using namespace krovel::apptest;
@@ -228,11 +229,6 @@ TEST(properties_apply, speed_keys_are_upper_cased_and_empty_ones_defaulted)
 
 namespace {
 
-HWND PageOf(HWND sheet)
-{
-    return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-}
-
 class properties_sheet : public ::testing::Test {
 protected:
     void SetUp() override
@@ -255,8 +251,8 @@ TEST_F(properties_sheet, has_three_pages_ok_and_cancel_only_and_cancel_keeps_the
     int pages = 0;
     bool applyShown = true, contextHelp = true, widerEnabled = true, fullWidth = false;
     std::wstring caption;
-    DialogScript script;
-    script.Then(L"Properties", [&](HWND sheet) {
+    machine->paused = 0;
+    EXPECT_TRUE(DriveProperties(*view, [&](HWND sheet) {
         HWND tabs = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0));
         pages = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
         HWND apply = GetDlgItem(sheet, 0x3021);
@@ -271,11 +267,8 @@ TEST_F(properties_sheet, has_three_pages_ok_and_cancel_only_and_cancel_keeps_the
         caption = text;
         // The main window is narrower than a doubled picture.
         widerEnabled = IsWindowEnabled(GetDlgItem(page, 1010)) != FALSE;
-        SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
-    });
-    machine->paused = 0;
-    krovel::app::ShowProperties(*view);
-    EXPECT_TRUE(script.Finished());
+        PressSheetButton(sheet, PSBTN_CANCEL);
+    }));
     EXPECT_EQ(pages, 3);
     EXPECT_FALSE(applyShown);
     EXPECT_FALSE(contextHelp);
@@ -294,13 +287,10 @@ TEST_F(properties_sheet, changing_the_model_resets_and_reopens_the_last_file)
     ASSERT_EQ(machine->is48K, 0);
     emulator->Model()->currentFileName.clear();  // so that the reopening shows
 
-    DialogScript script;
-    script.Then(L"Properties", [&](HWND sheet) {
+    EXPECT_TRUE(DriveProperties(*view, [&](HWND sheet) {
         Click(PageOf(sheet), 1005);  // "48K"
-        SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
-    });
-    krovel::app::ShowProperties(*view);
-    EXPECT_TRUE(script.Finished());
+        PressSheetButton(sheet, PSBTN_OK);
+    }));
     EXPECT_EQ(machine->is48K, 1);
     EXPECT_EQ(machine->paused, 0);
     EXPECT_EQ(emulator->Model()->currentFileName, L"reopen me.sna");
@@ -309,16 +299,12 @@ TEST_F(properties_sheet, changing_the_model_resets_and_reopens_the_last_file)
 
 TEST_F(properties_sheet, keys_page_edits_reach_the_speed_keys)
 {
-    DialogScript script;
-    script.Then(L"Properties", [&](HWND sheet) {
-        SendMessageW(sheet, PSM_SETCURSEL, 2, 0);
-        HWND page = PageOf(sheet);
+    EXPECT_TRUE(DriveProperties(*view, [&](HWND sheet) {
+        HWND page = ShowPage(sheet, 2);
         SetDlgItemTextW(page, 1033, L"q");
         SetDlgItemTextW(page, 1042, L"");
-        SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
-    });
-    krovel::app::ShowProperties(*view);
-    EXPECT_TRUE(script.Finished());
+        PressSheetButton(sheet, PSBTN_OK);
+    }));
     EXPECT_EQ(emulator->Model()->SpeedKey[0], 'Q');
     EXPECT_EQ(emulator->Model()->SpeedKey[9], '0');
     EXPECT_NE(machine->paused, 0);  // no model change: still paused
@@ -329,10 +315,8 @@ TEST_F(properties_sheet, joystick_page_switches_its_controls_and_defaults_clear_
     struct Seen {
         bool keysShown = false, fireHidden = false, upCleared = false, keysFilled = false;
     } seen;
-    DialogScript script;
-    script.Then(L"Properties", [&](HWND sheet) {
-        SendMessageW(sheet, PSM_SETCURSEL, 1, 0);
-        HWND page = PageOf(sheet);
+    EXPECT_TRUE(DriveProperties(*view, [&](HWND sheet) {
+        HWND page = ShowPage(sheet, 1);
         Click(page, 1012);  // "Keys"
         seen.keysShown = IsWindowVisible(GetDlgItem(page, 1015)) && IsWindowVisible(GetDlgItem(page, 1025));
         seen.fireHidden = !IsWindowVisible(GetDlgItem(page, 1026)) && !IsWindowVisible(GetDlgItem(page, 1027));
@@ -343,8 +327,7 @@ TEST_F(properties_sheet, joystick_page_switches_its_controls_and_defaults_clear_
         seen.upCleared = text[0] == 0;
         SetDlgItemTextW(page, 1018, L"p");
 
-        SendMessageW(sheet, PSM_SETCURSEL, 2, 0);
-        HWND keys = PageOf(sheet);
+        HWND keys = ShowPage(sheet, 2);
         SetDlgItemTextW(keys, 1033, L"");
         SetDlgItemTextW(keys, 1042, L"x");
         Click(keys, 1043);  // "Default"
@@ -352,10 +335,8 @@ TEST_F(properties_sheet, joystick_page_switches_its_controls_and_defaults_clear_
         const bool first = std::wstring(text) == L"1";
         GetDlgItemTextW(keys, 1042, text, 8);
         seen.keysFilled = first && std::wstring(text) == L"0";
-        SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
-    });
-    krovel::app::ShowProperties(*view);
-    EXPECT_TRUE(script.Finished());
+        PressSheetButton(sheet, PSBTN_OK);
+    }));
     EXPECT_TRUE(seen.keysShown);
     EXPECT_TRUE(seen.fireHidden);
     EXPECT_TRUE(seen.upCleared);
@@ -374,16 +355,13 @@ TEST_F(properties_sheet, exact_timing_applies_at_ok_without_a_reset_and_is_store
     machine->WriteByte(0x9000, 0x5A);
     machine->BC.w = 0x1234;
     bool checkedBefore = true;
-    DialogScript script;
-    script.Then(L"Properties", [&](HWND sheet) {
+    const uint32_t pc = machine->PC.w;
+    EXPECT_TRUE(DriveProperties(*view, [&](HWND sheet) {
         HWND page = PageOf(sheet);
         checkedBefore = SendMessageW(GetDlgItem(page, 1014), BM_GETCHECK, 0, 0) == BST_CHECKED;
         Click(page, 1014);  // "Exact timing"
-        SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
-    });
-    const uint32_t pc = machine->PC.w;
-    krovel::app::ShowProperties(*view);
-    EXPECT_TRUE(script.Finished());
+        PressSheetButton(sheet, PSBTN_OK);
+    }));
     EXPECT_FALSE(checkedBefore);
     EXPECT_EQ(machine->exactTiming, 1);
     // The machine goes on where it was: memory and registers kept.
@@ -403,15 +381,12 @@ TEST_F(properties_sheet, stereo_choice_is_stored_beside_real_speed_and_reaches_t
 {
     ASSERT_EQ(krovel::app::ReadStereoSetting(), krovel::StereoMode::ABC);  // the default
     int shownBefore = -1;
-    DialogScript script;
-    script.Then(L"Properties", [&](HWND sheet) {
+    EXPECT_TRUE(DriveProperties(*view, [&](HWND sheet) {
         HWND page = PageOf(sheet);
         shownBefore = IsDlgButtonChecked(page, 1062) == BST_CHECKED ? 0 : -1;
         Click(page, 1064);  // "Mono"
-        SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
-    });
-    krovel::app::ShowProperties(*view);
-    EXPECT_TRUE(script.Finished());
+        PressSheetButton(sheet, PSBTN_OK);
+    }));
     EXPECT_EQ(shownBefore, 0);  // "ABC" was the choice shown
     EXPECT_EQ(krovel::app::ReadStereoSetting(), krovel::StereoMode::Mono);
     EXPECT_EQ(machine->beeper.stereo, krovel::StereoMode::Mono);
@@ -426,16 +401,13 @@ TEST_F(properties_sheet, says_no_sound_device_when_the_device_did_not_open)
     bool shown[2] = {true, false};
     for (int missing = 0; missing < 2; ++missing) {
         view->soundDeviceMissing = missing != 0;
-        DialogScript script;
-        script.Then(L"Properties", [&](HWND sheet) {
+        EXPECT_TRUE(DriveProperties(*view, [&](HWND sheet) {
             HWND why = GetDlgItem(PageOf(sheet), 1061);
             wchar_t text[32] = {};
             GetWindowTextW(why, text, 32);
             shown[missing] = IsWindowVisible(why) && std::wstring(text) == L"No sound device";
-            SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
-        });
-        krovel::app::ShowProperties(*view);
-        EXPECT_TRUE(script.Finished());
+            PressSheetButton(sheet, PSBTN_CANCEL);
+        }));
     }
     EXPECT_FALSE(shown[0]);  // the bench's device is there
     EXPECT_TRUE(shown[1]);

@@ -26,6 +26,7 @@
 #include "core/machine/spectrum_machine.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/dialogs_driver.h"
+#include "tests/app/properties_driver.h"
 #include "tests/platform/support/message_pump.h"
 #include "tests/tape/tzx_builder.h"
 
@@ -82,15 +83,6 @@ Bytes ReadAll(const std::wstring& path)
     }
     fclose(f);
     return bytes;
-}
-
-DWORD OptionValue(const wchar_t* name)
-{
-    DWORD value = 0xFFFFFFFF;
-    DWORD bytes = sizeof value;
-    RegGetValueW(HKEY_CURRENT_USER, L"Software\\Veltrix.BV\\Spectrum\\Options", name, RRF_RT_REG_DWORD, nullptr,
-                 &value, &bytes);
-    return value;
 }
 
 // ---- The dialog's controls ----
@@ -486,40 +478,28 @@ TEST_F(tape, tape_opened_while_a_program_runs_is_only_inserted)
     EXPECT_EQ(machine->paused, 0);
 }
 
-namespace {
-HWND PageOf(HWND sheet)
-{
-    return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-}
-}  // namespace
-
 TEST_F(tape, instant_load_box_stores_its_value)
 {
     EXPECT_TRUE(Deck().InstantLoad());  // on by default
     for (const bool wanted : {false, true}) {
         SCOPED_TRACE(wanted ? "on again" : "off");
         int shown = -1;
-        DialogScript script;
-        script.Then(L"Properties", [&](HWND sheet) {
+        ASSERT_TRUE(DriveProperties(*view, [&](HWND sheet) {
             HWND page = PageOf(sheet);
             shown = static_cast<int>(SendDlgItemMessageW(page, IDC_INSTANT_LOAD, BM_GETCHECK, 0, 0));
             Click(page, IDC_INSTANT_LOAD);
-            SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
-        });
-        krovel::app::ShowProperties(*view);
-        ASSERT_TRUE(script.Finished());
+            PressSheetButton(sheet, PSBTN_OK);
+        }));
         EXPECT_EQ(shown, wanted ? BST_UNCHECKED : BST_CHECKED);
         EXPECT_EQ(OptionValue(L"InstantLoad"), wanted ? 1u : 0u);
         EXPECT_EQ(Deck().InstantLoad(), wanted);
         EXPECT_EQ(krovel::app::ReadInstantLoadSetting(), wanted);
     }
     // A cancelled sheet keeps it.
-    DialogScript script;
-    script.Then(L"Properties", [&](HWND sheet) {
+    EXPECT_TRUE(DriveProperties(*view, [&](HWND sheet) {
         Click(PageOf(sheet), IDC_INSTANT_LOAD);
-        SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
-    });
-    krovel::app::ShowProperties(*view);
+        PressSheetButton(sheet, PSBTN_CANCEL);
+    }));
     EXPECT_EQ(OptionValue(L"InstantLoad"), 1u);
 }
 

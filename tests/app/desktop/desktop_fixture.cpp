@@ -1,7 +1,9 @@
 // The desktop tests' helpers.
 #include "tests/app/desktop/desktop_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 #include "app/display_window.h"
@@ -65,6 +67,40 @@ HWND WaitForMarkedFrame(DWORD pid, DWORD timeoutMs)
 {
     return testbench::WaitForWindowOf(
         pid, [](HWND window) { return GetPropW(window, krovel::app::kFrameMarkProperty) != nullptr; }, timeoutMs);
+}
+
+std::wstring BorderSplitSnapshot(const std::wstring& name)
+{
+    std::vector<uint8_t> code(0x300, 0x00);
+    const uint8_t start[] = {
+        0xF3,              // DI
+        0x3E, 0x81,        // LD A,0x81        vector table at 0x8100
+        0xED, 0x47,        // LD I,A
+        0xED, 0x5E,        // IM 2
+        0xFB,              // EI
+        0x76,              // loop: HALT
+        0x18, 0xFD,        // JR loop
+    };
+    std::copy(std::begin(start), std::end(start), code.begin());
+    // Every vector of the table points at 0x8282.
+    std::fill(code.begin() + 0x100, code.begin() + 0x201, uint8_t(0x82));
+    const uint8_t handler[] = {
+        0x3E, 0x02,        // LD A,2           red
+        0xD3, 0xFE,        // OUT (0xFE),A
+        0x01, 0x62, 0x05,  // LD BC,1378       26 T-states a round
+        0x0B,              // wait: DEC BC
+        0x78,              // LD A,B
+        0xB1,              // OR C
+        0x20, 0xFB,        // JR NZ,wait
+        0x3E, 0x01,        // LD A,1           blue
+        0xD3, 0xFE,        // OUT (0xFE),A
+        0xFB,              // EI
+        0xC9,              // RET
+    };
+    std::copy(std::begin(handler), std::end(handler), code.begin() + 0x282);
+    const std::wstring path = apptest::TestPath(name);
+    apptest::WriteProgramSnapshot(path, code, 0xF0, 0x38);
+    return path;
 }
 
 std::wstring WindowText(HWND window)

@@ -23,6 +23,12 @@ bool WriteScreenFile(const std::wstring& path, int blackColumns);
 // every 8 Spectrum pixels, 4 black then 4 white.
 std::wstring StripedSnapshot(const std::wstring& name);
 
+// A 48K snapshot with StripedSnapshot's screen whose interrupt routine (IM 2) makes the border
+// red at the start of every frame and blue about 35,900 T-states later, near screen line 96:
+// the exact machine's bordered picture has a red border down to picture line 144 or so and a
+// blue one below; the fast machine's border area shows blue, the last colour.
+std::wstring BorderSplitSnapshot(const std::wstring& name);
+
 // Resizes the main frame so that its screen window's client area is width x height; true when
 // it came out at that size.
 bool SizeScreenWindow(apptest::InProcessEmulator& emulator, int width, int height);

@@ -1,0 +1,138 @@
+// The exact machine's picture on a desktop screen: its own beam-timed border, scaled with the
+// screen by the largest whole factor; "Exact timing" switched off and on again changes the
+// presentation at once, and the fast machine shows its screen inside a border area as before.
+#include <gtest/gtest.h>
+
+#include "app/app_container.h"
+#include "app/applicationwide_model.h"
+#include "app/display_window.h"
+#include "app/exact_timing_setting.h"
+#include "app/peripheral.h"
+#include "core/machine/spectrum_machine.h"
+#include "tests/app/app_test_support.h"
+#include "tests/app/desktop/desktop_fixture.h"
+#include "tests/platform/support/screenshot.h"
+
+using namespace krovel::apptest;
+using namespace krovel::desktoptest;
+using krovel::testbench::CaptureClientArea;
+
+namespace {
+
+constexpr uint32_t kBlue = 0x000080;
+
+struct Probe {
+    int x, y;
+    uint32_t colour;
+};
+
+void ExpectPixels(HWND window, std::initializer_list<Probe> probes)
+{
+    const auto shot = CaptureClientArea(window);
+    ASSERT_FALSE(shot.Empty());
+    for (const Probe& p : probes) {
+        ASSERT_LT(p.x, shot.width);
+        ASSERT_LT(p.y, shot.height);
+        EXPECT_EQ(shot.At(p.x, p.y), p.colour) << "at " << p.x << "," << p.y;
+    }
+}
+
+// 1000 x 650 gives factor 2: the 704 x 592 frame at (148, 29), so that pixel (x, y) of the
+// 352 x 296 bordered picture covers (148 + 2x, 29 + 2y) and the next screen pixel across and down.
+int WindowX(int x) { return 148 + 2 * x; }
+int WindowY(int y) { return 29 + 2 * y; }
+
+// The exact picture: red border above picture line 144 or so, blue below, the striped screen.
+void ExpectBorderedPicture(HWND display)
+{
+    ExpectPixels(display, {
+        {147, WindowY(100), kBlack},
+        {WindowX(0), WindowY(100), kRed},
+        {WindowX(0) + 1, WindowY(100) + 1, kRed},
+        {WindowX(47) + 1, WindowY(100), kRed},
+        {WindowX(48), WindowY(100), kBlack},  // the screen: 4 black Spectrum pixels, then 4 white
+        {WindowX(52), WindowY(100), kWhite},
+        {WindowX(340), WindowY(100), kRed},
+        {WindowX(0), WindowY(200), kBlue},
+        {WindowX(340), WindowY(200), kBlue},
+        {500, 28, kBlack},
+        {500, WindowY(0), kRed},
+        {500, WindowY(40), kRed},
+        {500, WindowY(260), kBlue},
+        {500, WindowY(295) + 1, kBlue},
+        {500, WindowY(296), kBlack},
+        {WindowX(352), WindowY(200), kBlack},
+    });
+}
+
+}  // namespace
+
+TEST(desktop_exact_picture, shows_the_beam_timed_border_then_follows_the_exact_timing_setting)
+{
+    ClearEmulatorRegistry();
+    {
+        // The setting is stored by a first run; the second starts with the exact machine.
+        InProcessEmulator first(L"");
+        ASSERT_TRUE(first.started);
+        krovel::app::WriteExactTimingSetting(true);
+        first.Close();
+    }
+    InProcessEmulator emulator(L"\"" + BorderSplitSnapshot(L"border-split.sna") + L"\"");
+    ASSERT_TRUE(emulator.started);
+    ASSERT_TRUE(SizeScreenWindow(emulator, 1000, 650));
+    krovel::CSpectrumMachine* machine = emulator.View()->machine.get();
+    ASSERT_EQ(machine->exactTiming, 1);
+    emulator.RunFrames(8);
+    DisplayWindow* display = emulator.Screen()->displayWindow.get();
+    ASSERT_NE(display, nullptr);
+    EXPECT_TRUE(display->SourceHasBorder());
+    EXPECT_EQ(display->Surface().Width(), 352);
+    EXPECT_EQ(display->Surface().Height(), 296);
+    ExpectBorderedPicture(DisplayOf(emulator));
+
+    // "Exact timing" off, as the Options sheet's OK sets it: the screen in a border area of the
+    // last colour, blue, as the fast machine has always shown it.
+    machine->exactTiming = 0;
+    emulator.RunFrames(8);
+    display = emulator.Screen()->displayWindow.get();
+    EXPECT_FALSE(display->SourceHasBorder());
+    EXPECT_EQ(display->Surface().Width(), 256);
+    EXPECT_EQ(display->Surface().Height(), 192);
+    ExpectPixels(DisplayOf(emulator), {
+        {147, 229, kBlack}, {148, 229, kBlue}, {243, 229, kBlue}, {244, 229, kBlack},
+        {252, 229, kWhite}, {148, 429, kBlue}, {500, 29, kBlue},  {500, 620, kBlue},
+        {500, 621, kBlack}, {852, 300, kBlack},
+    });
+
+    // On again: the bordered picture comes back without a restart.
+    machine->exactTiming = 1;
+    emulator.RunFrames(8);
+    EXPECT_TRUE(emulator.Screen()->displayWindow->SourceHasBorder());
+    ExpectBorderedPicture(DisplayOf(emulator));
+}
+
+TEST(desktop_exact_picture, with_both_stretch_settings_each_picture_pixel_is_doubled)
+{
+    ClearEmulatorRegistry();
+    {
+        InProcessEmulator first(L"");
+        ASSERT_TRUE(first.started);
+        krovel::app::WriteExactTimingSetting(true);
+        first.Close();
+    }
+    InProcessEmulator emulator(L"\"" + BorderSplitSnapshot(L"border-split.sna") + L"\"");
+    ASSERT_TRUE(emulator.started);
+    ASSERT_TRUE(SizeScreenWindow(emulator, 1000, 650));
+    // "Wider" and "Higher" as the Options sheet applies them: a 704 x 592 bitmap, factor 1 in
+    // 1000 x 650, so each picture pixel is 2 x 2 screen pixels at the same places as unstretched.
+    emulator.Model()->stretchFlags = 3;
+    emulator.View()->machine->BuildDisplay();
+    emulator.RunFrames(8);
+    DisplayWindow* display = emulator.Screen()->displayWindow.get();
+    ASSERT_NE(display, nullptr);
+    EXPECT_TRUE(display->SourceHasBorder());
+    EXPECT_EQ(display->Surface().Width(), 704);
+    EXPECT_EQ(display->Surface().Height(), 592);
+    EXPECT_EQ(display->Placement().scale, 1);
+    ExpectBorderedPicture(DisplayOf(emulator));
+}
