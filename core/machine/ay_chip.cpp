@@ -243,8 +243,7 @@ void Ay38912::AdvanceNoise(int steps) {
     noiseNext += int64_t(steps) * noisePeriod;
 }
 
-void Ay38912::RenderNoisy(int ch, bool toneOn, int32_t left, int32_t right, int64_t s0, int64_t endTick,
-                          int steps) {
+void Ay38912::RenderNoisy(int ch, bool toneOn, int32_t left, int32_t right, int64_t s0, int64_t endTick, int steps) {
     // Noise step m falls at tick noiseNext + (m - 1) x period and shows from the sample it falls
     // in, for the whole of it; a tone flip is split as usual, with the noise shown in its sample
     // (the steps falling before the sample's end). The steps showing while the tone is high are

@@ -113,10 +113,10 @@ private:
 
     uint8_t regs[kRegisters] = {};
     uint8_t selected = 0;
-    int64_t sample = 0;  // samples rendered since the last rebase
-    int64_t first = 0;   // the first sample of the part being rendered
-    int64_t partTick = 0;   // its start tick
-    uint32_t partRem = 0;   // first x 221675 - partTick x 44100
+    int64_t sample = 0;      // samples rendered since the last rebase
+    int64_t first = 0;       // the first sample of the part being rendered
+    int64_t partTick = 0;    // its start tick
+    uint32_t partRem = 0;    // first x 221675 - partTick x 44100
     int32_t* out = nullptr;  // its difference buffer
     Tone tone[3];
     int32_t noisePeriod = 2;

@@ -51,8 +51,8 @@ private:
     int32_t cpuHz = 3500000;
     int64_t inverseHz = 0;  // 2^40 / cpuHz, rounded up
     int32_t level = 0;
-    int32_t running[2] = {};  // levels of the two sides reached by the samples written so far
-    int64_t firstU = 0;     // scaled start of the frame's first sample (at or before 0)
+    int32_t running[2] = {};     // levels of the two sides reached by the samples written so far
+    int64_t firstU = 0;          // scaled start of the frame's first sample (at or before 0)
     std::vector<int32_t> delta;  // pairs left, right
     int64_t toneNext = 0, toneHalf = 0, toneEdges = 0;
     int32_t toneStep = 0;

@@ -77,9 +77,9 @@ private:
     bool muted = false;
     int32_t frameLength = 70000;
     int32_t cpuHz = kDefaultCpuHz;
-    int64_t ayFirstU = 0;  // scaled start of the frame's first sample (at or before the frame start)
-    int ayDone = 0;      // samples of the frame the chip has rendered
-    int frameSamples = 0;  // room for the samples of one frame
+    int64_t ayFirstU = 0;                // scaled start of the frame's first sample (at or before the frame start)
+    int ayDone = 0;                      // samples of the frame the chip has rendered
+    int frameSamples = 0;                // room for the samples of one frame
     StereoMode placed = StereoMode(-1);  // the placement the chip's sides were set for
     std::vector<int16_t> stereoOut;
 };

@@ -75,7 +75,7 @@ TEST(ay_chip, each_envelope_shape_follows_its_documented_curve) {
     // A an attack 0 to 15, L held at 0, H held at 15.
     const char* const curves[16] = {"DLL", "DLL", "DLL", "DLL", "ALL", "ALL", "ALL", "ALL",
                                     "DDD", "DLL", "DAD", "DHH", "AAA", "AHH", "ADA", "ALL"};
-    constexpr int kPeriod = 100;               // envelope step every 16 * 100 chip clocks
+    constexpr int kPeriod = 100;                  // envelope step every 16 * 100 chip clocks
     constexpr double kStepTicks = 2.0 * kPeriod;  // in ticks of clock / 8
     constexpr double kTicksPerSample = Ay38912::kTickHz / 44100.0;
     for (int shape = 0; shape < 16; ++shape) {
@@ -157,7 +157,7 @@ TEST(ay_chip, tone_and_noise_match_the_chip_tick_by_tick) {
     struct Case {
         int tone, noise;
         bool toneOn, noiseOn;
-    } const cases[] = {{37, 3, true, true}, {5, 1, true, true}, {250, 31, true, true}, {64, 5, true, true},
+    } const cases[] = {{37, 3, true, true}, {5, 1, true, true},  {250, 31, true, true}, {64, 5, true, true},
                        {3, 1, true, false}, {1, 1, false, true}, {101, 17, false, true}};
     for (const Case& c : cases) {
         Ay38912 ay;
@@ -178,7 +178,8 @@ TEST(ay_chip, tone_and_noise_match_the_chip_tick_by_tick) {
         const std::vector<double> want = TickByTick(c.tone, c.noise, c.toneOn, c.noiseOn, kSamples);
         for (int s = 0; s < kSamples; ++s) {
             // Each step's share of its sample is rounded: a unit or two.
-            ASSERT_NEAR(got[size_t(s)], want[size_t(s)], 2) << "tone " << c.tone << " noise " << c.noise << " sample " << s;
+            ASSERT_NEAR(got[size_t(s)], want[size_t(s)], 2)
+                << "tone " << c.tone << " noise " << c.noise << " sample " << s;
         }
     }
 }
