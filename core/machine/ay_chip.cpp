@@ -180,16 +180,31 @@ void Ay38912::SetChannel(int ch, int64_t s, int32_t left, int32_t right) {
 }
 
 namespace {
-// A step at `tick` inside sample k (ticks a .. b): the part of the sample after the step goes
-// into k, the rest into k + 1.
-inline void SplitStep(int32_t* d, int64_t tick, int64_t a, int64_t b, int32_t left, int32_t right) {
-    const int64_t w = (b - tick) * kPerTicks[b - a];
-    const int32_t earlyL = int32_t((left * w + (int64_t(1) << 23)) >> 24);
-    const int32_t earlyR = int32_t((right * w + (int64_t(1) << 23)) >> 24);
+// The part of a step of (left, right) that falls into the sample it is in, by the sample's length
+// in ticks (5 or 6) and the ticks of it after the step: index (length - 5) x 8 + ticks after.
+struct EarlyShares {
+    int32_t left[16], right[16];
+    EarlyShares(int32_t l, int32_t r) {
+        for (int len = 5; len <= 6; ++len) {
+            for (int after = 0; after <= len; ++after) {
+                const int64_t w = after * kPerTicks[len];
+                left[(len - 5) * 8 + after] = int32_t((l * w + (int64_t(1) << 23)) >> 24);
+                right[(len - 5) * 8 + after] = int32_t((r * w + (int64_t(1) << 23)) >> 24);
+            }
+        }
+    }
+};
+
+// A step of sign x (left, right) at `tick` inside sample k (ticks a .. b): the part of the sample
+// after the step goes into k, the rest into k + 1.
+inline void SplitStep(int32_t* d, int64_t tick, int64_t a, int64_t b, int32_t sign, int32_t left, int32_t right,
+                      const EarlyShares& early) {
+    const int64_t at = (b - a - 5) * 8 + (b - tick);
+    const int32_t earlyL = sign * early.left[at], earlyR = sign * early.right[at];
     d[0] += earlyL;
     d[1] += earlyR;
-    d[2] += left - earlyL;
-    d[3] += right - earlyR;
+    d[2] += sign * left - earlyL;
+    d[3] += sign * right - earlyR;
 }
 }  // namespace
 
@@ -199,9 +214,10 @@ void Ay38912::RenderTone(int ch, int32_t left, int32_t right, int64_t endTick) {
     int32_t sign = 1 - 2 * t.out;  // a rise adds the level, a fall takes it away
     int32_t* const base = out - 2 * first;
     const int64_t period = t.period;
+    const EarlyShares early(left, right);
     for (; f < endTick; f += period, sign = -sign) {
         const int64_t k = SampleOf(f);
-        SplitStep(base + 2 * k, f, TickAt(k), TickAt(k + 1), sign * left, sign * right);
+        SplitStep(base + 2 * k, f, TickAt(k), TickAt(k + 1), sign, left, right, early);
     }
     t.nextFlip = f;
     t.out = (1 - sign) / 2;
@@ -283,13 +299,14 @@ void Ay38912::RenderNoisy(int ch, bool toneOn, int32_t left, int32_t right, int6
     SetChannel(ch, s0, (high & bit0) ? left : 0, (high & bit0) ? right : 0);
     int from = 1;  // the first step of the high stretch
     if (toneOn) {
+        const EarlyShares early(left, right);
         int64_t f = t.nextFlip;
         for (; f < endTick; f += period) {
             const uint32_t i = PartSample(f);
             const int64_t limit = partTick + PartTick(i + 1);  // the end of the flip's sample
             const int done = stepsBefore(limit);
             const int32_t level = (1 - 2 * high) * bitAt(done);  // a rise adds, a fall takes away
-            SplitStep(out + 2 * i, f - partTick, PartTick(i), limit - partTick, level * left, level * right);
+            SplitStep(out + 2 * i, f - partTick, PartTick(i), limit - partTick, level, left, right, early);
             if (high) {
                 hear(from, done);
             } else {
