@@ -17,10 +17,10 @@ public:
     ~CAboutDialog() override;
 
     // ---- Attributes ----
-    bool infoPage = false;               // false: the first page; true: the contact page
+    bool infoPage = false;                  // false: the first page; true: the contact page
     std::unique_ptr<CBitmapButton> button;  // button 1003 of the first page
-    CRect webRect;                       // where the web address was drawn
-    CRect mailRect;                      // where the e-mail address was drawn
+    CRect webRect;                          // where the web address was drawn
+    CRect mailRect;                         // where the e-mail address was drawn
     std::wstring webLink;
     std::wstring mailLink;
 

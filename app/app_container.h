@@ -31,7 +31,7 @@ public:
     std::wstring lastFolder;
     std::wstring lastPath;
     int frameTaskId = 0;
-    int waveDoneNotices = 0;  // buffers the device has given back
+    int waveDoneNotices = 0;          // buffers the device has given back
     bool soundDeviceMissing = false;  // the last attempt to open the sound device failed
 
     TApplicationwideModel* Model() const;

@@ -14,7 +14,7 @@ constexpr const wchar_t* kHeight = L"WindowHeight";
 constexpr const wchar_t* kMaximized = L"WindowMaximized";
 constexpr const wchar_t* kKeyStrip = L"KeyStrip";
 constexpr int kMissing = 0x7FFFFFFF;
-constexpr int kMinSize = 100;     // anything smaller is junk, not a window the user made
+constexpr int kMinSize = 100;  // anything smaller is junk, not a window the user made
 constexpr int kMaxSize = 32767;
 
 // A stored DWORD read back as a signed number (positions left of the primary screen are negative).

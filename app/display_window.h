@@ -70,7 +70,7 @@ private:
     int clientWidth = 0;
     int clientHeight = 0;
     bool scaled = false;
-    int bitmapWidth = 0;   // the scaled display's bitmap size
+    int bitmapWidth = 0;  // the scaled display's bitmap size
     int bitmapHeight = 0;
     int shownBorder = -2;  // border colour last drawn (-2: none yet)
     bool sourceHasBorder = false;

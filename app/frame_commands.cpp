@@ -44,10 +44,7 @@ public:
     explicit ViewPropertyTarget(CAppContainer& container) : view(container) {}
 
     int MachineIs48K() override { return view.machine ? view.machine->is48K : 0; }
-    bool OpenSound() override
-    {
-        return view.OpenSound();
-    }
+    bool OpenSound() override { return view.OpenSound(); }
     void CloseSound() override
     {
         if (view.machine) {
@@ -123,8 +120,8 @@ bool OpenChosenFile(const std::wstring& path)
         return false;
     }
     // A tape given to a running program (its next part) cannot change the model under it.
-    const bool insertOnly = view->machine && krovel::KindOfFile(path) == krovel::FileKind::Tape &&
-                            krovel::ProgramIsRunning(*view->machine);
+    const bool insertOnly =
+        view->machine && krovel::KindOfFile(path) == krovel::FileKind::Tape && krovel::ProgramIsRunning(*view->machine);
     if (view->machine && !insertOnly) {
         ChooseMachineForFile(*view->machine, path);
     }
@@ -263,9 +260,8 @@ void ShowProperties(CAppContainer& view)
     }
     view.ForcePause();
     // The pages edit this copy of the settings in force; only OK applies it.
-    PropertySettings chosen =
-        SettingsFromModel(*model, view.machine ? view.machine->is48K : 0, RealSpeed().Enabled(),
-                          view.machine && view.machine->exactTiming != 0);
+    PropertySettings chosen = SettingsFromModel(*model, view.machine ? view.machine->is48K : 0, RealSpeed().Enabled(),
+                                                view.machine && view.machine->exactTiming != 0);
     chosen.instantLoad = InstantLoadEnabled(view) ? 1 : 0;
     chosen.stereo = static_cast<int>(ReadStereoSetting());
 

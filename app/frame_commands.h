@@ -53,15 +53,18 @@ void OnPropertiesCommand();
 }  // namespace krovel::app
 
 // Entries for the main frame's message table (between BEGIN_MESSAGE_MAP and END_MESSAGE_MAP).
-#define KROVEL_FRAME_COMMAND_(id, fn) \
-    {WM_COMMAND, 0, (id), (id), nullptr, +[](CCmdTarget*, WPARAM, LPARAM) -> LRESULT { fn(); return 0; }},
-#define KROVEL_FRAME_COMMANDS()                                                     \
-    KROVEL_FRAME_COMMAND_(ID_OPEN_FILE, ::krovel::app::OpenCommand)                 \
-    KROVEL_FRAME_COMMAND_(ID_ABOUT, ::krovel::app::AboutCommand)                    \
-    KROVEL_FRAME_COMMAND_(ID_FILE_SAVE_SNAPSHOT, ::krovel::app::OnSaveCommand)      \
-    KROVEL_FRAME_COMMAND_(ID_SPECTRUM_POKE, ::krovel::app::OnPokeCommand)           \
-    KROVEL_FRAME_COMMAND_(ID_SPECTRUM_RESET, ::krovel::app::OnResetCommand)         \
+#define KROVEL_FRAME_COMMAND_(id, fn)                                                  \
+    {WM_COMMAND, 0, (id), (id), nullptr, +[](CCmdTarget*, WPARAM, LPARAM) -> LRESULT { \
+         fn();                                                                         \
+         return 0;                                                                     \
+     }},
+#define KROVEL_FRAME_COMMANDS()                                                       \
+    KROVEL_FRAME_COMMAND_(ID_OPEN_FILE, ::krovel::app::OpenCommand)                   \
+    KROVEL_FRAME_COMMAND_(ID_ABOUT, ::krovel::app::AboutCommand)                      \
+    KROVEL_FRAME_COMMAND_(ID_FILE_SAVE_SNAPSHOT, ::krovel::app::OnSaveCommand)        \
+    KROVEL_FRAME_COMMAND_(ID_SPECTRUM_POKE, ::krovel::app::OnPokeCommand)             \
+    KROVEL_FRAME_COMMAND_(ID_SPECTRUM_RESET, ::krovel::app::OnResetCommand)           \
     KROVEL_FRAME_COMMAND_(ID_SPECTRUM_PROPERTIES, ::krovel::app::OnPropertiesCommand) \
-    KROVEL_FRAME_COMMAND_(ID_TAPE_BROWSER, ::krovel::app::OnTapeBrowserCommand)     \
-    KROVEL_FRAME_COMMAND_(ID_LOAD_TAPE, ::krovel::app::OnLoadTapeCommand)           \
+    KROVEL_FRAME_COMMAND_(ID_TAPE_BROWSER, ::krovel::app::OnTapeBrowserCommand)       \
+    KROVEL_FRAME_COMMAND_(ID_LOAD_TAPE, ::krovel::app::OnLoadTapeCommand)             \
     KROVEL_FRAME_COMMAND_(ID_NEW_TAPE, ::krovel::app::OnNewTapeCommand)

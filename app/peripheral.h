@@ -28,9 +28,9 @@ public:
     // ---- Attributes ----
     std::unique_ptr<DisplayWindow> displayWindow;  // child control IDC_DISPLAY_WINDOW
     std::unique_ptr<CKeyStrip> keyStrip;           // child control IDC_KEY_STRIP
-    krovel::CSpectrumMachine* machine = nullptr;  // set by the machine's constructor
+    krovel::CSpectrumMachine* machine = nullptr;   // set by the machine's constructor
     uint32_t kempstonBits = 0;
-    int32_t displayOffset = 0;                // x of the display window; negative when wider
+    int32_t displayOffset = 0;  // x of the display window; negative when wider
 
     // The document when the window has one.
     TApplicationwideModel* Model() const;

@@ -35,8 +35,8 @@ PicturePlacement PlacePicture(const PictureSource& source, int width, int height
 COLORREF BorderRgb(int spectrumColour)
 {
     static constexpr COLORREF kColours[8] = {
-        RGB(0, 0, 0),     RGB(0, 0, 128),   RGB(128, 0, 0),   RGB(128, 0, 128),
-        RGB(0, 128, 0),   RGB(0, 128, 128), RGB(128, 128, 0), RGB(192, 192, 192),
+        RGB(0, 0, 0),   RGB(0, 0, 128),   RGB(128, 0, 0),   RGB(128, 0, 128),
+        RGB(0, 128, 0), RGB(0, 128, 128), RGB(128, 128, 0), RGB(192, 192, 192),
     };
     return kColours[spectrumColour & 7];
 }

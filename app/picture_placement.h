@@ -13,9 +13,9 @@ constexpr int kBorderFrameWidth = 352;
 constexpr int kBorderFrameHeight = 296;
 
 struct PictureSource {
-    int bitmapWidth = 256;    // the rendered bitmap
+    int bitmapWidth = 256;  // the rendered bitmap
     int bitmapHeight = 192;
-    bool ownBorder = false;   // the bitmap includes the border: no border area is drawn around it
+    bool ownBorder = false;  // the bitmap includes the border: no border area is drawn around it
 };
 
 struct PicturePlacement {

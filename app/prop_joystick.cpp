@@ -4,7 +4,7 @@
 #include "app/dialogs_resource.h"
 
 namespace {
-constexpr int kKeyControls[] = {IDC_UP_LABEL,  IDC_DOWN_LABEL, IDC_LEFT_LABEL,  IDC_RIGHT_LABEL,   IDC_UP_EDIT,
+constexpr int kKeyControls[] = {IDC_UP_LABEL,  IDC_DOWN_LABEL, IDC_LEFT_LABEL, IDC_RIGHT_LABEL,   IDC_UP_EDIT,
                                 IDC_DOWN_EDIT, IDC_LEFT_EDIT,  IDC_RIGHT_EDIT, IDC_CURSOR_DEFAULT};
 constexpr int kFireControls[] = {IDC_FIRE_TAB, IDC_FIRE_SPACE, IDC_FIRE_ENTER};
 constexpr int kCursorEdits[] = {IDC_UP_EDIT, IDC_DOWN_EDIT, IDC_LEFT_EDIT, IDC_RIGHT_EDIT};  // up, down, left, right

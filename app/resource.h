@@ -10,7 +10,7 @@
 #define IDR_DESKTOP_KEYS 101
 
 // Bitmaps.
-#define IDB_SPLASH 133        // start-up picture
+#define IDB_SPLASH 133  // start-up picture
 
 // Dialogs and their controls.
 #define IDD_SPLASH 128
@@ -26,14 +26,14 @@
 #define ID_FILE_SAVE_SNAPSHOT 32023
 #define ID_LAYOUT_SINGLE 32001
 #define ID_LAYOUT_SINGLE_ALT 32016
-#define ID_TAPE_BROWSER 32040      // the "Tape" dialog
+#define ID_TAPE_BROWSER 32040  // the "Tape" dialog
 #define ID_FULL_SCREEN 32041
 #define ID_VIEW_KEY_STRIP 32042
-#define ID_LOAD_TAPE 32043         // reset, then LOAD "" from the tape in the deck
-#define ID_NEW_TAPE 32044          // the TAP file SAVE writes to
-#define ID_FILE_MRU_FIRST 32050    // "Recent files": 8 entries, 32050..32057
+#define ID_LOAD_TAPE 32043       // reset, then LOAD "" from the tape in the deck
+#define ID_NEW_TAPE 32044        // the TAP file SAVE writes to
+#define ID_FILE_MRU_FIRST 32050  // "Recent files": 8 entries, 32050..32057
 #define ID_FILE_MRU_LAST 32057
-#define ID_FILE_MRU_NONE 32058     // the greyed entry of an empty list
+#define ID_FILE_MRU_NONE 32058  // the greyed entry of an empty list
 
 // Strings.
 #define IDS_OPEN_FILTER 61209

@@ -22,21 +22,38 @@ using enum SettingKind;
 template <int32_t Model::*member>
 constexpr SettingsField NumberOf(const wchar_t* name, SettingStore store, int order, int32_t fallback)
 {
-    return {name, store, Number, order, fallback, nullptr, [](const Model& m) { return m.*member; },
+    return {name,
+            store,
+            Number,
+            order,
+            fallback,
+            nullptr,
+            [](const Model& m) { return m.*member; },
             [](Model& m, int32_t v) { m.*member = v; }};
 }
 
 template <int i>
 constexpr SettingsField CursorKey(const wchar_t* name, int order)
 {
-    return {name, RecordAndFile, Key, order, 0, nullptr, [](const Model& m) { return int32_t{m.CursorMap[i]}; },
+    return {name,
+            RecordAndFile,
+            Key,
+            order,
+            0,
+            nullptr,
+            [](const Model& m) { return int32_t{m.CursorMap[i]}; },
             [](Model& m, int32_t v) { m.CursorMap[i] = static_cast<uint16_t>(v); }};
 }
 
 template <int i>
 constexpr SettingsField SpeedKeyOf(const wchar_t* name, int order, wchar_t fallback)
 {
-    return {name, RecordAndFile, SpeedKey, order, fallback, nullptr,
+    return {name,
+            RecordAndFile,
+            SpeedKey,
+            order,
+            fallback,
+            nullptr,
             [](const Model& m) { return int32_t{m.SpeedKey[i]}; },
             [](Model& m, int32_t v) { m.SpeedKey[i] = static_cast<uint16_t>(v); }};
 }

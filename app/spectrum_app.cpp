@@ -79,8 +79,7 @@ int CSpectrumApp::Run()
             }
         }
         // Real speed: the frame waits for its time (or for a message, which is handled first).
-        if (!idle && idleTasks.Count() > 0 &&
-            (krovel::app::TapeLoadingUnpaced() || krovel::app::RealSpeedFrameDue())) {
+        if (!idle && idleTasks.Count() > 0 && (krovel::app::TapeLoadingUnpaced() || krovel::app::RealSpeedFrameDue())) {
             const int result = idleTasks.RunFirstTask();
             // The null message keeps the loop turning: it does not end idle time, so the next
             // turn comes straight back here after the waiting messages are handled. It is also

@@ -15,7 +15,7 @@ struct CommandLineFile {
     bool open = false;         // the shell command is "open"
     bool quotedFound = false;  // quotedName was taken from between double quotes
     std::wstring quotedName;
-    std::wstring fileName;     // the class library's file name
+    std::wstring fileName;  // the class library's file name
 };
 
 // Sets folder and name of the start-up file. False only for a command-line file that is empty

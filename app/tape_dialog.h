@@ -45,7 +45,7 @@ private:
     void Layout(int width);
 
     CAppContainer& view;
-    bool refreshing = false;   // the list's selection is being set by Refresh, not by the user
+    bool refreshing = false;  // the list's selection is being set by Refresh, not by the user
     bool shownOnce = false;
     uint32_t shownChanges = 0;
     std::vector<std::wstring> shownRows, shownChoices;

@@ -27,8 +27,7 @@ public:
     void FitToPicture();
 
     CContainedWindow* GetScreenWindow(CWindowContainer* view) override;
-    void PlaceKeyStrip(CContainedWindow* screen, int left, int top, int right, int bottom,
-                       int screenHeight) override;
+    void PlaceKeyStrip(CContainedWindow* screen, int left, int top, int right, int bottom, int screenHeight) override;
     void RememberCurrentFile() override;
     void ReportCheckpoint(int code) override;
     UINT GetInstanceMessage() const override;

@@ -161,7 +161,7 @@ void CThisApplicationUi::ShowDesktopWindow()
             normal = RECT{left, top, left + width, top + height};
         }
         WINDOWPLACEMENT placement{};
-    placement.length = sizeof placement;
+        placement.length = sizeof placement;
         placement.showCmd = stored.maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
         placement.rcNormalPosition = normal;
         SetWindowPlacement(m_hWnd, &placement);

@@ -30,7 +30,10 @@ public:
     bool IsOpen() const { return device != nullptr; }
     // Whether a done notice (its first parameter) comes from the device as it is open now, not
     // from one closed before.
-    bool IsDoneNoticeOf(WPARAM noticeDevice) const { return device && reinterpret_cast<HWAVEOUT>(noticeDevice) == device; }
+    bool IsDoneNoticeOf(WPARAM noticeDevice) const
+    {
+        return device && reinterpret_cast<HWAVEOUT>(noticeDevice) == device;
+    }
     // Buffers handed to the device since it was made.
     int BuffersWritten() const { return written; }
 

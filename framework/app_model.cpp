@@ -56,9 +56,7 @@ void CAppModel::Serialize(CArchive&) {}
 
 BOOL CAppModel::OnNewDocument() { return CDocument::OnNewDocument() ? TRUE : FALSE; }
 
-BOOL CAppModel::OnOpenDocument(LPCWSTR pathName) {
-  return CDocument::OnOpenDocument(pathName) ? TRUE : FALSE;
-}
+BOOL CAppModel::OnOpenDocument(LPCWSTR pathName) { return CDocument::OnOpenDocument(pathName) ? TRUE : FALSE; }
 
 BOOL CAppModel::SaveModified() { return CDocument::SaveModified(); }
 

@@ -45,9 +45,9 @@ class CAppUI : public CFrameWnd {
 
   // ---- Attributes ---------------------------------------------------------------------------
   CWindowContainer* m_pView = nullptr;  // set by the container when it is created in this frame
-  BOOL m_bMayRelease = FALSE;   // a hibernation request may destroy the view
-  BOOL m_bReleased = FALSE;     // hibernation handled and not yet undone
-  BOOL m_bModalActive = FALSE;  // a message box or modal dialog is open
+  BOOL m_bMayRelease = FALSE;           // a hibernation request may destroy the view
+  BOOL m_bReleased = FALSE;             // hibernation handled and not yet undone
+  BOOL m_bModalActive = FALSE;          // a message box or modal dialog is open
 
   HWND GetBandsWindow() const { return m_hBands; }
   HWND GetStatusBox() const { return m_hStatusBox; }
@@ -81,8 +81,7 @@ class CAppUI : public CFrameWnd {
   // change only moves the view).
   virtual CContainedWindow* GetScreenWindow(CWindowContainer* view);
   // Rebuilds the screen window's on-screen key strip for the placement and picture height.
-  virtual void PlaceKeyStrip(CContainedWindow* screen, int left, int top, int right, int bottom,
-                             int screenHeight);
+  virtual void PlaceKeyStrip(CContainedWindow* screen, int left, int top, int right, int bottom, int screenHeight);
   // A new, not yet created view object for RecreateView. Here: one of the class of the view that
   // was released.
   virtual CWindowContainer* NewViewObject();

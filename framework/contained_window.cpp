@@ -16,8 +16,8 @@ CContainedWindow::CContainedWindow() = default;
 
 CContainedWindow::~CContainedWindow() = default;
 
-BOOL CContainedWindow::Create(LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect,
-                              CWnd* parent, UINT id, CCreateContext* context) {
+BOOL CContainedWindow::Create(LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
+                              UINT id, CCreateContext* context) {
   auto* container = parent && parent->IsKindOf(RUNTIME_CLASS(CWindowContainer))
                         ? static_cast<CWindowContainer*>(parent)
                         : nullptr;

@@ -33,8 +33,8 @@ class CContainedWindow : public CWnd {
 
   // ---- Operations ---------------------------------------------------------------------------
   // The parent must be a CWindowContainer; container, frame and model are taken from it first.
-  BOOL Create(LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
-              UINT id, CCreateContext* context = nullptr) override;
+  BOOL Create(LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+              CCreateContext* context = nullptr) override;
   using CWnd::SetFont;
   // A new point font of `size` tenths of a point and face `faceName`; the zoom follows the size.
   void SetFont(int size, const wchar_t* faceName);

@@ -49,8 +49,12 @@ class CNumericDialog : public CDialogBase {
   int GetIntegerEditCount() const { return m_nIntegerEdits; }
   int GetCardinalEditCount() const { return m_nCardinalEdits; }
   CFloatEdit* GetFloatEdit(int i) const { return i >= 0 && i < m_nFloatEdits ? m_pFloatEdits[i].get() : nullptr; }
-  CIntegerEdit* GetIntegerEdit(int i) const { return i >= 0 && i < m_nIntegerEdits ? m_pIntegerEdits[i].get() : nullptr; }
-  CCardinalEdit* GetCardinalEdit(int i) const { return i >= 0 && i < m_nCardinalEdits ? m_pCardinalEdits[i].get() : nullptr; }
+  CIntegerEdit* GetIntegerEdit(int i) const {
+    return i >= 0 && i < m_nIntegerEdits ? m_pIntegerEdits[i].get() : nullptr;
+  }
+  CCardinalEdit* GetCardinalEdit(int i) const {
+    return i >= 0 && i < m_nCardinalEdits ? m_pCardinalEdits[i].get() : nullptr;
+  }
   BOOL IsOwnTimerActive() const { return m_bOwnTimerActive; }
   void* GetOwnerData() const { return m_pOwnerData; }
 

@@ -5,15 +5,15 @@
 
 // The single-document template's menu (and icon), the button band's bitmap, the band images.
 #define IDR_MAINFRAME 100
-#define IDB_BUTTONS 100       // button band, 7 images of 16 x 16
-#define IDB_BANDS 124         // band images, 13 pixels wide
+#define IDB_BUTTONS 100  // button band, 7 images of 16 x 16
+#define IDB_BANDS 124    // band images, 13 pixels wide
 
 // Commands of the button band.
 #define ID_SPECTRUM_FASTER 32018
 #define ID_SPECTRUM_SLOWER 32019
 #define ID_SPECTRUM_PAUSE 32020
 #define ID_SPECTRUM_PROPERTIES 32024
-#define ID_PAN_LEFT 32030     // its tooltip string has the same number
+#define ID_PAN_LEFT 32030  // its tooltip string has the same number
 #define ID_PAN_RIGHT 32031
 
 // Standard commands of the class library (the same numbers as its ID_FILE_OPEN, ID_APP_ABOUT and

@@ -43,8 +43,8 @@ SettingsStream::~SettingsStream() { Close(); }
 
 void SettingsStream::Open(HKEY parent, const wchar_t* subkey) {
   HKEY key = nullptr;
-  if (RegCreateKeyExW(parent, subkey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, nullptr,
-                      &key, nullptr) == ERROR_SUCCESS)
+  if (RegCreateKeyExW(parent, subkey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, nullptr, &key,
+                      nullptr) == ERROR_SUCCESS)
     m_key = key;
 }
 
@@ -72,8 +72,7 @@ void SettingsStream::WriteNumber(DWORD value) {
   ClearOnce();
   NextName();
   if (m_key)
-    RegSetValueExW(m_key, m_valueName.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                   sizeof value);
+    RegSetValueExW(m_key, m_valueName.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
 }
 
 void SettingsStream::WriteText(const std::wstring& text) {

@@ -56,8 +56,8 @@ CWindowContainer::~CWindowContainer() {
     if (w) w->DetachFromContainer(this);
 }
 
-BOOL CWindowContainer::Create(LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect,
-                              CWnd* parent, UINT id, CCreateContext* context) {
+BOOL CWindowContainer::Create(LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
+                              UINT id, CCreateContext* context) {
   // A failed creation has deleted this object already (PostNcDestroy).
   if (!CView::Create(className, windowName, style, rect, parent, id, context)) return FALSE;
   m_pFrame = parent && parent->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? static_cast<CFrameWnd*>(parent) : nullptr;
@@ -224,7 +224,8 @@ void CWindowContainer::OnInitialUpdate() {
   for (int i = 0; i < m_nWindows; ++i)
     if (m_pWindows[i]) m_pWindows[i]->SetModel(m_pModel);
   int mode = 0;
-  if (m_pModel && m_pModel->IsKindOf(RUNTIME_CLASS(CAppModel))) mode = static_cast<CAppModel*>(m_pModel)->GetLayoutMode();
+  if (m_pModel && m_pModel->IsKindOf(RUNTIME_CLASS(CAppModel)))
+    mode = static_cast<CAppModel*>(m_pModel)->GetLayoutMode();
   SelectLayout(mode);
   RepositionWindows();
   OnUpdate(this, 0, nullptr);

@@ -45,8 +45,8 @@ class CWindowContainer : public CView {
 
   // ---- Operations ---------------------------------------------------------------------------
   // Creates the window; the parent must be the CAppUI frame, whose m_pView becomes this view.
-  BOOL Create(LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
-              UINT id, CCreateContext* context = nullptr) override;
+  BOOL Create(LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+              CCreateContext* context = nullptr) override;
   // Appends `w` to the windows list (at most eight; further windows are ignored).
   void AddWindow(CContainedWindow* w);
   // Puts `w` into layout slot `slot` (0 .. 7) and lists it.
@@ -70,9 +70,13 @@ class CWindowContainer : public CView {
   int GetLayoutMode() const { return m_nLayoutMode; }
   int GetSlotCount() const { return m_nSlots; }
   CRect GetSlotRect(int slot) const { return InSlots(slot) ? m_rcSlot[slot] : CRect(); }
-  void SetSlotRect(int slot, const RECT& rect) { if (InSlots(slot)) m_rcSlot[slot] = rect; }
+  void SetSlotRect(int slot, const RECT& rect) {
+    if (InSlots(slot)) m_rcSlot[slot] = rect;
+  }
   BOOL IsSlotShown(int slot) const { return InSlots(slot) ? m_bSlotShown[slot] : FALSE; }
-  void SetSlotShown(int slot, BOOL shown) { if (InSlots(slot)) m_bSlotShown[slot] = shown; }
+  void SetSlotShown(int slot, BOOL shown) {
+    if (InSlots(slot)) m_bSlotShown[slot] = shown;
+  }
   CContainedWindow* GetSlotWindow(int slot) const { return InSlots(slot) ? m_pSlotWindow[slot] : nullptr; }
   int GetWindowCount() const { return m_nWindows; }
   CContainedWindow* GetListedWindow(int index) const;

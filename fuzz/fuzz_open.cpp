@@ -67,7 +67,8 @@ struct Bench {
     }
     void Reset(krovel::MemoryFileSystem& files) {
         files.files.clear();
-        for (int i = 0; i < 3; ++i) files.files[std::wstring(L"roms/") + std::wstring(kRoms[i], kRoms[i] + std::strlen(kRoms[i]))] = roms[i];
+        for (int i = 0; i < 3; ++i)
+            files.files[std::wstring(L"roms/") + std::wstring(kRoms[i], kRoms[i] + std::strlen(kRoms[i]))] = roms[i];
     }
 };
 

@@ -9,8 +9,7 @@
 namespace {
 
 // The key's default value as a string, or false.
-bool ReadAppManagerPath(std::string& out)
-{
+bool ReadAppManagerPath(std::string& out) {
   HKEY key = nullptr;
   // Created (empty) when missing, like the system's own look-ups of App Paths.
   if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kAppManagerKey, 0, nullptr, 0, KEY_READ, nullptr, &key, nullptr) !=
@@ -29,8 +28,7 @@ bool ReadAppManagerPath(std::string& out)
 
 }  // namespace
 
-BOOL GetAppManagerLocation(BOOL folderOnly, std::string& out)
-{
+BOOL GetAppManagerLocation(BOOL folderOnly, std::string& out) {
   std::string path;
   bool ok = ReadAppManagerPath(path);
   if (ok && folderOnly) {
@@ -45,14 +43,12 @@ BOOL GetAppManagerLocation(BOOL folderOnly, std::string& out)
   return TRUE;
 }
 
-std::string AppManagerParameters(const std::string& iniPath, BOOL report)
-{
+std::string AppManagerParameters(const std::string& iniPath, BOOL report) {
   std::string parameters = report ? "/report " : "";
   return parameters + "\"" + iniPath + "\"";
 }
 
-BOOL StartAppManager(const std::string& iniPath, BOOL report)
-{
+BOOL StartAppManager(const std::string& iniPath, BOOL report) {
   std::string program;
   if (!GetAppManagerLocation(FALSE, program)) return FALSE;
   return RunProgram(program, AppManagerParameters(iniPath, report), IDS_INSTALL_START_FAILED);

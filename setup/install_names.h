@@ -10,8 +10,7 @@ inline constexpr const char* kUninstallDirectoryName = "Directory";
 inline constexpr const char* kUninstallFileName = "uninstall.ini";
 
 // The target folder name of an installation kind: "APP" or the games package.
-inline std::string TargetFolderName(const std::string& kind)
-{
+inline std::string TargetFolderName(const std::string& kind) {
   return kind == "APP" ? "Spectrum Emulator" : "Spectrum Emulator(GAMES)";
 }
 

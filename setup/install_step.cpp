@@ -15,8 +15,7 @@ namespace {
 
 constexpr FILEOP_FLAGS kCopyFlags = FOF_NOCONFIRMATION | FOF_FILESONLY | FOF_NOCONFIRMMKDIR;
 
-bool IsFolder(const std::string& path)
-{
+bool IsFolder(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
@@ -26,8 +25,7 @@ std::string ShellFileList(const std::string& name) { return name + std::string(2
 
 }  // namespace
 
-BOOL CreateInstallFolder(const std::string& name)
-{
+BOOL CreateInstallFolder(const std::string& name) {
   std::string services;
   if (!GetAppManagerLocation(TRUE, services)) return FALSE;
   const std::string folder = services + name;
@@ -40,8 +38,7 @@ BOOL CreateInstallFolder(const std::string& name)
   return FALSE;
 }
 
-BOOL CopyInstallFiles(const std::string& sourceFolder, const std::string& targetFolder)
-{
+BOOL CopyInstallFiles(const std::string& sourceFolder, const std::string& targetFolder) {
   CWaitCursor wait;
   const std::string from = ShellFileList(sourceFolder + "*.*");
   const std::string to = ShellFileList(targetFolder);
@@ -53,8 +50,7 @@ BOOL CopyInstallFiles(const std::string& sourceFolder, const std::string& target
   return SHFileOperationA(&operation) == 0 && !operation.fAnyOperationsAborted;
 }
 
-void ClearFileAttributes(const std::string& folder)
-{
+void ClearFileAttributes(const std::string& folder) {
   WIN32_FIND_DATAA entry;
   const HANDLE find = FindFirstFileA((folder + "\\*.*").c_str(), &entry);
   if (find == INVALID_HANDLE_VALUE) return;
@@ -65,14 +61,12 @@ void ClearFileAttributes(const std::string& folder)
   FindClose(find);
 }
 
-std::string UninstallCommand(const std::string& programPath, const std::string& targetFolder)
-{
+std::string UninstallCommand(const std::string& programPath, const std::string& targetFolder) {
   // Quoted, so that a path with blanks cannot be read as another program followed by arguments.
   return "\"" + programPath + "\" /U\"" + targetFolder + kUninstallFileName + "\"";
 }
 
-void WriteUninstallEntry(const std::string& folderName, const std::string& targetFolder)
-{
+void WriteUninstallEntry(const std::string& folderName, const std::string& targetFolder) {
   const std::string entry = UninstallEntryName(folderName);
   const std::string keyPath = std::string(kUninstallRoot) + "\\" + entry;
   HKEY key = nullptr;
@@ -91,8 +85,7 @@ void WriteUninstallEntry(const std::string& folderName, const std::string& targe
   WritePrivateProfileStringA(kUninstallSection, kUninstallDirectoryName, targetFolder.c_str(), iniPath.c_str());
 }
 
-BOOL InstallFromFolder(const std::string& kind, const std::string& sourceFolder, BOOL report)
-{
+BOOL InstallFromFolder(const std::string& kind, const std::string& sourceFolder, BOOL report) {
   std::string services;
   if (!GetAppManagerLocation(TRUE, services)) return FALSE;
   const std::string name = TargetFolderName(kind);
@@ -106,7 +99,6 @@ BOOL InstallFromFolder(const std::string& kind, const std::string& sourceFolder,
   return started;
 }
 
-BOOL InstallForWindowsCE(const std::string& kind, BOOL report)
-{
+BOOL InstallForWindowsCE(const std::string& kind, BOOL report) {
   return InstallFromFolder(kind, GetSetupFolder(), report);
 }

@@ -7,8 +7,7 @@
 #include "setup/setup_message_box.h"
 #include "platform/classlib/win_app.h"
 
-BOOL RunProgram(const std::string& file, const std::string& parameters, UINT errorTextId)
-{
+BOOL RunProgram(const std::string& file, const std::string& parameters, UINT errorTextId) {
   CWaitCursor wait;
   for (;;) {
     const HINSTANCE result =

@@ -3,15 +3,13 @@
 
 #include <windows.h>
 
-std::string FolderOfPath(const std::string& path)
-{
+std::string FolderOfPath(const std::string& path) {
   const auto slash = path.find_last_of('\\');
   if (slash == std::string::npos) return "\\";
   return path.substr(0, slash + 1);
 }
 
-std::string GetSetupProgramPath()
-{
+std::string GetSetupProgramPath() {
   char buffer[MAX_PATH + 1] = {};
   const DWORD n = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
   // A path that does not fit is cut by the system; treat it as no path at all.

@@ -9,14 +9,12 @@ SetupMessageBoxHook g_hook = nullptr;
 
 }  // namespace
 
-int SetupMessageBox(const std::string& text, UINT type)
-{
+int SetupMessageBox(const std::string& text, UINT type) {
   if (g_hook) return g_hook(text, type);
   return AfxMessageBox(text, type);
 }
 
-SetupMessageBoxHook SetSetupMessageBoxHook(SetupMessageBoxHook hook)
-{
+SetupMessageBoxHook SetSetupMessageBoxHook(SetupMessageBoxHook hook) {
   SetupMessageBoxHook previous = g_hook;
   g_hook = hook;
   return previous;

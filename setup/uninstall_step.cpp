@@ -12,42 +12,36 @@
 
 namespace {
 
-std::string ReadUninstallValue(const std::string& iniPath, const char* name)
-{
+std::string ReadUninstallValue(const std::string& iniPath, const char* name) {
   char value[MAX_PATH] = {};
   GetPrivateProfileStringA(kUninstallSection, name, "", value, MAX_PATH - 1, iniPath.c_str());
   return value;
 }
 
 // The absolute form of `path`, or empty.
-std::string FullPath(const std::string& path)
-{
+std::string FullPath(const std::string& path) {
   char full[MAX_PATH] = {};
   const DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
   return n == 0 || n >= MAX_PATH ? std::string() : std::string(full, n);
 }
 
-std::string WithBackslash(std::string folder)
-{
+std::string WithBackslash(std::string folder) {
   if (folder.empty() || folder.back() != '\\') folder += '\\';
   return folder;
 }
 
-bool SameText(const std::string& a, const std::string& b)
-{
+bool SameText(const std::string& a, const std::string& b) {
   return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) == CSTR_EQUAL;
 }
 
-void ShowCannotRemove(const std::string& key, const std::string& directory)
-{
+void ShowCannotRemove(const std::string& key, const std::string& directory) {
   char text[2 * MAX_PATH + 64];
   std::snprintf(text, sizeof text, "Cannot remove %s.\nRemove directory %s manually.", key.c_str(),
                 directory.c_str());
   SetupMessageBox(text, MB_OK | MB_ICONERROR);
 }
 
-void DeletePlainFiles(const std::string& directory)
-{
+void DeletePlainFiles(const std::string& directory) {
   WIN32_FIND_DATAA entry;
   const HANDLE find = FindFirstFileA((directory + "*.*").c_str(), &entry);
   if (find == INVALID_HANDLE_VALUE) return;
@@ -61,8 +55,7 @@ void DeletePlainFiles(const std::string& directory)
 }  // namespace
 
 bool IsOwnUninstallDescription(const std::string& uninstallIniPath, const std::string& key,
-                               const std::string& directory)
-{
+                               const std::string& directory) {
   const std::string ownFolder = FolderOfPath(FullPath(uninstallIniPath));
   const std::string folder = WithBackslash(FullPath(directory));
   if (ownFolder.size() < 2 || !SameText(folder, ownFolder)) return false;
@@ -77,8 +70,7 @@ bool IsOwnUninstallDescription(const std::string& uninstallIniPath, const std::s
   return false;
 }
 
-void Uninstall(const std::string& uninstallIniPath)
-{
+void Uninstall(const std::string& uninstallIniPath) {
   CWaitCursor wait;
   const std::string key = ReadUninstallValue(uninstallIniPath, kUninstallKeyName);
   std::string directory = ReadUninstallValue(uninstallIniPath, kUninstallDirectoryName);

@@ -12,8 +12,7 @@ constexpr DWORD kVersionBlockSize = 2048;
 
 }  // namespace
 
-std::string GetFileVersionString(const std::string& fileName)
-{
+std::string GetFileVersionString(const std::string& fileName) {
   DWORD ignored = 0;
   // The whole block is read even when it is larger than usual: looking values up in a cut block
   // would read past its end.
@@ -34,8 +33,7 @@ std::string GetFileVersionString(const std::string& fileName)
   return std::string(text, strnlen(text, length));
 }
 
-int ParseVersion(const std::string& text, unsigned* numbers, int max)
-{
+int ParseVersion(const std::string& text, unsigned* numbers, int max) {
   int count = 0;
   unsigned long long value = 0;
   bool inNumber = false;
@@ -54,8 +52,7 @@ int ParseVersion(const std::string& text, unsigned* numbers, int max)
   return count;
 }
 
-BOOL IsVersionAtLeast(const std::string& installed, const std::string& required)
-{
+BOOL IsVersionAtLeast(const std::string& installed, const std::string& required) {
   unsigned have[kMaxVersionNumbers];
   unsigned want[kMaxVersionNumbers];
   const int haveCount = ParseVersion(installed, have, kMaxVersionNumbers);
@@ -67,7 +64,6 @@ BOOL IsVersionAtLeast(const std::string& installed, const std::string& required)
   return haveCount >= wantCount;
 }
 
-BOOL IsComctlRecentEnough()
-{
+BOOL IsComctlRecentEnough() {
   return IsVersionAtLeast(GetFileVersionString("Comctl32.dll"), kRequiredComctlVersion);
 }

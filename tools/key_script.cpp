@@ -26,14 +26,14 @@ KeyAction Key(int code, bool shift = false, bool control = false, bool caps = fa
 // Symbols of the Spectrum keyboard and the host keys that reach them.
 const std::map<char, KeyAction>& SymbolKeys() {
     static const std::map<char, KeyAction> table = {
-        {'!', Key('1', true)},          {'"', Key('2', true)},          {'$', Key('4', true)},
-        {'%', Key('5', true)},          {'^', Key('6', true)},          {'&', Key('7', true)},
-        {'(', Key('9', true)},          {')', Key('0', true)},          {'_', Key('1', false, true)},
-        {'#', Key('2', false, true)},   {'\'', Key('3', false, true)},  {'@', Key('4', false, true)},
-        {'<', Key('R', false, true)},   {'>', Key('T', false, true)},   {'-', Key('J', false, true)},
-        {'+', Key('K', false, true)},   {'=', Key('L', false, true)},   {',', Key('N', false, true)},
-        {'.', Key('M', false, true)},   {';', Key('O', false, true)},   {':', Key('Z', false, true)},
-        {'*', Key('B', false, true)},   {'/', Key('V', false, true)},   {'?', Key(vk::Delete, true)},
+        {'!', Key('1', true)},        {'"', Key('2', true)},         {'$', Key('4', true)},
+        {'%', Key('5', true)},        {'^', Key('6', true)},         {'&', Key('7', true)},
+        {'(', Key('9', true)},        {')', Key('0', true)},         {'_', Key('1', false, true)},
+        {'#', Key('2', false, true)}, {'\'', Key('3', false, true)}, {'@', Key('4', false, true)},
+        {'<', Key('R', false, true)}, {'>', Key('T', false, true)},  {'-', Key('J', false, true)},
+        {'+', Key('K', false, true)}, {'=', Key('L', false, true)},  {',', Key('N', false, true)},
+        {'.', Key('M', false, true)}, {';', Key('O', false, true)},  {':', Key('Z', false, true)},
+        {'*', Key('B', false, true)}, {'/', Key('V', false, true)},  {'?', Key(vk::Delete, true)},
     };
     return table;
 }
@@ -41,17 +41,16 @@ const std::map<char, KeyAction>& SymbolKeys() {
 // The joystick's directions and fire button by name.
 const std::map<std::string, uint32_t>& JoystickNames() {
     static const std::map<std::string, uint32_t> table = {
-        {"UP", kKempstonUp}, {"DOWN", kKempstonDown}, {"LEFT", kKempstonLeft}, {"RIGHT", kKempstonRight},
-        {"FIRE", kKempstonFire},
+        {"UP", kKempstonUp},       {"DOWN", kKempstonDown}, {"LEFT", kKempstonLeft},
+        {"RIGHT", kKempstonRight}, {"FIRE", kKempstonFire},
     };
     return table;
 }
 
 const std::map<std::string, int>& NamedKeys() {
     static const std::map<std::string, int> table = {
-        {"ENTER", vk::Return}, {"SPACE", vk::Space}, {"BACKSPACE", vk::Back}, {"TAB", vk::Tab},
-        {"DELETE", vk::Delete}, {"ESCAPE", vk::Escape}, {"LEFT", vk::Left}, {"RIGHT", vk::Right},
-        {"UP", vk::Up}, {"DOWN", vk::Down},
+        {"ENTER", vk::Return},  {"SPACE", vk::Space}, {"BACKSPACE", vk::Back}, {"TAB", vk::Tab}, {"DELETE", vk::Delete},
+        {"ESCAPE", vk::Escape}, {"LEFT", vk::Left},   {"RIGHT", vk::Right},    {"UP", vk::Up},   {"DOWN", vk::Down},
     };
     return table;
 }

@@ -12,7 +12,7 @@ namespace krovel::tools {
 struct KeyAction {
     int64_t frame = 0;  // applied before this frame runs (frame 0 is the first)
     bool down = true;
-    int code = 0;       // host virtual-key code (0 for a joystick action)
+    int code = 0;  // host virtual-key code (0 for a joystick action)
     bool shift = false, control = false, caps = false;
     uint32_t joystick = 0;  // Kempston bits pressed or released instead of a key
 };

@@ -77,12 +77,13 @@ struct Phase {
 
 void PrintSpeed(const char* label, int64_t frames, double seconds) {
     const double rate = seconds > 0 ? double(frames) / seconds : 0.0;
-    std::printf("krovel-run: %s%" PRId64 " frames in %.3f s: %.0f frames/s, %.1f times a real Spectrum\n", label, frames,
-                seconds, rate, rate / kRealFramesPerSecond);
+    std::printf("krovel-run: %s%" PRId64 " frames in %.3f s: %.0f frames/s, %.1f times a real Spectrum\n", label,
+                frames, seconds, rate, rate / kRealFramesPerSecond);
 }
 
 // Times the frames run by `work` (which returns how many it ran) into the phase.
-template <typename Work> void Timed(Phase& phase, Work work) {
+template <typename Work>
+void Timed(Phase& phase, Work work) {
     const auto start = std::chrono::steady_clock::now();
     phase.frames += work();
     phase.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -140,7 +141,8 @@ int Run(int argc, char** argv) {
     app.add_option("-r,--rom-dir", romDir, "folder of spectrum.rom, zx128_0.rom and zx128_1.rom")
         ->capture_default_str();
     app.add_option("-f,--frames", frames, "frames to run after the file is opened (50 a second)")
-        ->check(CLI::NonNegativeNumber)->capture_default_str();
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
     app.add_option("--boot-frames", bootFrames,
                    "frames to run before opening FILE (default: 150 for a tape, to reach the BASIC prompt; else 0)")
         ->check(CLI::NonNegativeNumber);
@@ -152,7 +154,8 @@ int Run(int argc, char** argv) {
     app.add_option("--joystick", joystick, "joystick connected: kempston")->check(CLI::IsMember({"kempston"}));
     app.add_option("--poke", pokeSpecs, "ADDR,VALUE - write VALUE at ADDR after the boot frames, before FILE opens");
     app.add_option("--screenshot-at", shotSpecs, "FRAME:FILE - PNG of the screen after FRAME frames of the run");
-    app.add_option("--screenshots-every", everySpecs, "N:DIR - PNG of the screen every N frames, DIR/frame-NNNNNNNN.png");
+    app.add_option("--screenshots-every", everySpecs,
+                   "N:DIR - PNG of the screen every N frames, DIR/frame-NNNNNNNN.png");
     app.add_option("-o,--screenshot", screenshot, "PNG file for the screen at the end")->capture_default_str();
     app.add_flag("--border", withBorder, "the PNG shows the border around the screen (352 x 296)");
     app.add_option("-w,--wav", wav, "WAV file of the sound (44100 Hz, 16-bit stereo), every frame");
@@ -239,8 +242,7 @@ int Run(int argc, char** argv) {
             return int64_t(ran > 0 ? ran : 0);
         });
         for (const std::wstring& detail : view.details) std::cerr << "krovel-run: " << NarrowPath(detail) << "\n";
-        if (ReportBoxes(owner, view, seenMessages, seenErrors, file) || !opened)
-            return Fail("could not open " + file);
+        if (ReportBoxes(owner, view, seenMessages, seenErrors, file) || !opened) return Fail("could not open " + file);
     }
     // Opening a file loads its own key settings; the joystick is the command line's.
     if (!joystick.empty()) owner.keys.allowKempston = true;
@@ -275,15 +277,15 @@ int Run(int argc, char** argv) {
                         heldJoystick = k.down ? heldJoystick | k.joystick : heldJoystick & ~k.joystick;
                         continue;
                     }
-                owner.shift = k.shift;
-                owner.control = k.control;
-                owner.caps = k.caps;
-                if (k.down)
-                    machine.OnKeyDown(k.code);
-                else
-                    machine.OnKeyUp(k.code);
-            }
-            owner.shift = owner.control = owner.caps = false;
+                    owner.shift = k.shift;
+                    owner.control = k.control;
+                    owner.caps = k.caps;
+                    if (k.down)
+                        machine.OnKeyDown(k.code);
+                    else
+                        machine.OnKeyUp(k.code);
+                }
+                owner.shift = owner.control = owner.caps = false;
             }
             // The joystick is the script's alone: a typed space or ENTER does not let go of FIRE.
             if (!joystick.empty()) owner.kempstonBits = heldJoystick;

@@ -28,8 +28,7 @@ bool StartReplay(CSpectrumMachine& machine, IFileOpenView& view, const std::wstr
     return true;
 }
 
-bool OpenTapeFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path,
-                  const std::wstring& name) {
+bool OpenTapeFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring& path, const std::wstring& name) {
     // The deck keeps what is wrong (file and reason) in its LastError(), for the view to show.
     TapeDeck& deck = machine.Tape();
     if (!deck.OpenTape(path)) {
@@ -82,12 +81,8 @@ bool OpenFile(CSpectrumMachine& machine, IFileOpenView& view, const std::wstring
                 view.ShowFileError(FileError::Recording);
             }
             break;
-        case FileKind::Screen:
-            opened = LoadScreenFile(machine, path);
-            break;
-        case FileKind::Tape:
-            opened = OpenTapeFile(machine, view, path, name);
-            break;
+        case FileKind::Screen: opened = LoadScreenFile(machine, path); break;
+        case FileKind::Tape: opened = OpenTapeFile(machine, view, path, name); break;
         case FileKind::Snapshot:
             machine.LoadRoms(!machine.is48K, view.ProgramFolder());
             opened = machine.LoadSnapshot(path);

@@ -10,17 +10,17 @@ namespace krovel {
 class IMachineOwner;
 
 enum class FileError {
-    CannotOpen,        // the file (or a folder of its name) cannot be read
-    RomUnreadable,     // a ROM image missing or shorter than 16 KB
-    OutOfMemory,       // the tape deck could not be made
-    Needs128K,         // a 128K SNA snapshot on the 48K model
-    NotZ80,            // a Z80 snapshot cut short or inconsistent
-    UnknownZ80Version, // an extension length no version has
-    SamRam,            // a Z80 snapshot of the SamRam hardware
-    Z80PageOutOfRange, // a Z80 page the model has no bank for
-    Z80PageOverrun,    // a compressed Z80 page that expands past 16 KB
-    Tape,              // a tape that cannot be read (the deck's LastError says why)
-    Recording,         // a recording that cannot be replayed
+    CannotOpen,         // the file (or a folder of its name) cannot be read
+    RomUnreadable,      // a ROM image missing or shorter than 16 KB
+    OutOfMemory,        // the tape deck could not be made
+    Needs128K,          // a 128K SNA snapshot on the 48K model
+    NotZ80,             // a Z80 snapshot cut short or inconsistent
+    UnknownZ80Version,  // an extension length no version has
+    SamRam,             // a Z80 snapshot of the SamRam hardware
+    Z80PageOutOfRange,  // a Z80 page the model has no bank for
+    Z80PageOverrun,     // a compressed Z80 page that expands past 16 KB
+    Tape,               // a tape that cannot be read (the deck's LastError says why)
+    Recording,          // a recording that cannot be replayed
 };
 
 // The wording of an error as the owner's message box takes it: the error in the title, the detail

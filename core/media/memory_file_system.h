@@ -26,7 +26,7 @@ public:
     long failWriteAfter = -1;  // bytes a written file accepts before its writes fail; -1: no limit
     bool failClose = false;
     bool failRename = false;
-    bool failLength = false;   // Length() of opened files answers -1
+    bool failLength = false;          // Length() of opened files answers -1
     std::set<std::wstring> readOnly;  // paths that cannot be written or replaced
 };
 

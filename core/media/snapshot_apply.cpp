@@ -47,7 +47,8 @@ void ApplySnapshot(CSpectrumMachine& m, const SnapshotImage& image) {
         m.SetPaging(*image.paging);
     }
     if (image.ayRegisters) {
-        for (int reg = 0; reg < Ay38912::kRegisters; ++reg) m.beeper.ay.WriteRegister(reg, (*image.ayRegisters)[size_t(reg)]);
+        for (int reg = 0; reg < Ay38912::kRegisters; ++reg)
+            m.beeper.ay.WriteRegister(reg, (*image.ayRegisters)[size_t(reg)]);
         m.beeper.ay.Select(image.aySelected);
     }
 }

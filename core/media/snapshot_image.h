@@ -29,8 +29,8 @@ struct SnapshotImage {
     SnapshotRegisters registers;
     // The 48K SNA file keeps PC on the stack: it is popped as RETN does, and R moves on by two.
     bool returnFromStack = false;
-    uint8_t border = 0;   // 0-7
-    uint8_t speaker = 0;  // nonzero: the beeper starts high
+    uint8_t border = 0;                                                      // 0-7
+    uint8_t speaker = 0;                                                     // nonzero: the beeper starts high
     std::vector<uint8_t> ram = std::vector<uint8_t>(8 * kSnapshotBankSize);  // banks 0 to 7
     // The last write to port 0x7FFD, for a snapshot that pages the 128K banks itself.
     std::optional<uint8_t> paging;

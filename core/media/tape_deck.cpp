@@ -189,8 +189,8 @@ bool TapeDeck::SoundFollows(size_t index) const {
 // (the checksum then covers only that part), a block cut short by the file's end fails.
 int TapeDeck::LoadStandardBlock(const TapeBlock& b, int expectedFlag, int address, int length) {
     const std::vector<uint8_t>& d = b.data;
-    const uint32_t declared = b.kind == TapeBlockKind::StandardData && b.declaredLength ? b.declaredLength
-                                                                                         : uint32_t(d.size());
+    const uint32_t declared =
+        b.kind == TapeBlockKind::StandardData && b.declaredLength ? b.declaredLength : uint32_t(d.size());
     if (declared == 0 || d.empty()) return -1;
     const uint8_t flag = d[0];
     if (declared == 1) return -1;  // no checksum byte

@@ -27,18 +27,30 @@ struct KindName {
     const wchar_t* name;
 };
 constexpr KindName kKindNames[] = {
-    {TapeBlockKind::StandardData, L"Standard data"}, {TapeBlockKind::TurboData, L"Turbo data"},
-    {TapeBlockKind::PureTone, L"Pure tone"},         {TapeBlockKind::PulseSequence, L"Pulses"},
-    {TapeBlockKind::PureData, L"Pure data"},         {TapeBlockKind::DirectRecording, L"Direct recording"},
-    {TapeBlockKind::CswRecording, L"CSW recording"}, {TapeBlockKind::GeneralizedData, L"Generalized data"},
-    {TapeBlockKind::Pause, L"Pause"},                {TapeBlockKind::GroupStart, L"Group start"},
-    {TapeBlockKind::GroupEnd, L"Group end"},         {TapeBlockKind::Jump, L"Jump"},
-    {TapeBlockKind::LoopStart, L"Loop start"},       {TapeBlockKind::LoopEnd, L"Loop end"},
-    {TapeBlockKind::CallSequence, L"Call sequence"}, {TapeBlockKind::Return, L"Return"},
-    {TapeBlockKind::Select, L"Select block"},        {TapeBlockKind::StopIf48K, L"Stop if 48K"},
-    {TapeBlockKind::SignalLevel, L"Signal level"},   {TapeBlockKind::Text, L"Text"},
-    {TapeBlockKind::Message, L"Message"},            {TapeBlockKind::ArchiveInfo, L"Archive info"},
-    {TapeBlockKind::HardwareType, L"Hardware type"}, {TapeBlockKind::CustomInfo, L"Custom info"},
+    {TapeBlockKind::StandardData, L"Standard data"},
+    {TapeBlockKind::TurboData, L"Turbo data"},
+    {TapeBlockKind::PureTone, L"Pure tone"},
+    {TapeBlockKind::PulseSequence, L"Pulses"},
+    {TapeBlockKind::PureData, L"Pure data"},
+    {TapeBlockKind::DirectRecording, L"Direct recording"},
+    {TapeBlockKind::CswRecording, L"CSW recording"},
+    {TapeBlockKind::GeneralizedData, L"Generalized data"},
+    {TapeBlockKind::Pause, L"Pause"},
+    {TapeBlockKind::GroupStart, L"Group start"},
+    {TapeBlockKind::GroupEnd, L"Group end"},
+    {TapeBlockKind::Jump, L"Jump"},
+    {TapeBlockKind::LoopStart, L"Loop start"},
+    {TapeBlockKind::LoopEnd, L"Loop end"},
+    {TapeBlockKind::CallSequence, L"Call sequence"},
+    {TapeBlockKind::Return, L"Return"},
+    {TapeBlockKind::Select, L"Select block"},
+    {TapeBlockKind::StopIf48K, L"Stop if 48K"},
+    {TapeBlockKind::SignalLevel, L"Signal level"},
+    {TapeBlockKind::Text, L"Text"},
+    {TapeBlockKind::Message, L"Message"},
+    {TapeBlockKind::ArchiveInfo, L"Archive info"},
+    {TapeBlockKind::HardwareType, L"Hardware type"},
+    {TapeBlockKind::CustomInfo, L"Custom info"},
     {TapeBlockKind::Glue, L"Glue"},
 };
 
@@ -83,8 +95,7 @@ std::wstring TapeBlockName(const TapeBlock& block) {
         case TapeBlockKind::GroupStart:
         case TapeBlockKind::Text:
         case TapeBlockKind::Message:
-        case TapeBlockKind::CustomInfo:
-            return Widen(block.text);
+        case TapeBlockKind::CustomInfo: return Widen(block.text);
         case TapeBlockKind::ArchiveInfo:
             for (const auto& [id, text] : block.archive)
                 if (id == 0x00) return Widen(text);  // the title
@@ -95,26 +106,21 @@ std::wstring TapeBlockName(const TapeBlock& block) {
             swprintf(text, 32, L"%u ms", unsigned(block.pauseMs));
             return text;
         }
-        default:
-            return L"";
+        default: return L"";
     }
 }
 
 uint32_t TapeBlockLength(const TapeBlock& block) {
-    if (block.IsDataBlock()) return block.kind == TapeBlockKind::StandardData && block.declaredLength
-                                       ? block.declaredLength
-                                       : uint32_t(block.data.size());
+    if (block.IsDataBlock())
+        return block.kind == TapeBlockKind::StandardData && block.declaredLength ? block.declaredLength
+                                                                                 : uint32_t(block.data.size());
     switch (block.kind) {
         case TapeBlockKind::DirectRecording:
-        case TapeBlockKind::GeneralizedData:
-            return uint32_t(block.data.size());
+        case TapeBlockKind::GeneralizedData: return uint32_t(block.data.size());
         case TapeBlockKind::PulseSequence:
-        case TapeBlockKind::CswRecording:
-            return uint32_t(block.pulses.size());
-        case TapeBlockKind::PureTone:
-            return block.pilotCount;
-        default:
-            return 0;
+        case TapeBlockKind::CswRecording: return uint32_t(block.pulses.size());
+        case TapeBlockKind::PureTone: return block.pilotCount;
+        default: return 0;
     }
 }
 

@@ -63,15 +63,14 @@ bool ReadBody(ByteCursor& in, uint8_t id, TapeBlock& b, std::string& why) {
         case TapeBlockKind::TurboData: {
             uint16_t pause = 0;
             if (!in.U16(b.pilotPulse) || !in.U16(b.sync1) || !in.U16(b.sync2) || !in.U16(b.zeroPulse) ||
-                !in.U16(b.onePulse) || !in.U16(b.pilotCount) || !in.U8(b.usedBits) || !in.U16(pause) ||
-                !in.U24(n) || !in.Bytes(n, bytes))
+                !in.U16(b.onePulse) || !in.U16(b.pilotCount) || !in.U8(b.usedBits) || !in.U16(pause) || !in.U24(n) ||
+                !in.Bytes(n, bytes))
                 return false;
             b.pauseMs = pause;
             b.data.assign(bytes.begin(), bytes.end());
             return true;
         }
-        case TapeBlockKind::PureTone:
-            return in.U16(b.pilotPulse) && in.U16(b.pilotCount);
+        case TapeBlockKind::PureTone: return in.U16(b.pilotPulse) && in.U16(b.pilotCount);
         case TapeBlockKind::PulseSequence: {
             uint8_t count = 0;
             if (!in.U8(count)) return false;
@@ -83,8 +82,8 @@ bool ReadBody(ByteCursor& in, uint8_t id, TapeBlock& b, std::string& why) {
         }
         case TapeBlockKind::PureData: {
             uint16_t pause = 0;
-            if (!in.U16(b.zeroPulse) || !in.U16(b.onePulse) || !in.U8(b.usedBits) || !in.U16(pause) ||
-                !in.U24(n) || !in.Bytes(n, bytes))
+            if (!in.U16(b.zeroPulse) || !in.U16(b.onePulse) || !in.U8(b.usedBits) || !in.U16(pause) || !in.U24(n) ||
+                !in.Bytes(n, bytes))
                 return false;
             b.pauseMs = pause;
             b.data.assign(bytes.begin(), bytes.end());
@@ -115,8 +114,8 @@ bool ReadBody(ByteCursor& in, uint8_t id, TapeBlock& b, std::string& why) {
             body.Bytes(body.Left(), rle);
             std::vector<uint8_t> inflated;
             if (compression == 2) {
-                if (!InflateZlib(rle, pulses > kMaxPulses ? size_t(kMaxPulses) * 5 : size_t(pulses) * 5 + 16,
-                                 inflated, why))
+                if (!InflateZlib(rle, pulses > kMaxPulses ? size_t(kMaxPulses) * 5 : size_t(pulses) * 5 + 16, inflated,
+                                 why))
                     return true;
                 rle = inflated;
             }
@@ -170,12 +169,9 @@ bool ReadBody(ByteCursor& in, uint8_t id, TapeBlock& b, std::string& why) {
         }
         case TapeBlockKind::GroupEnd:
         case TapeBlockKind::LoopEnd:
-        case TapeBlockKind::Return:
-            return true;
-        case TapeBlockKind::Jump:
-            return in.I16(b.jump);
-        case TapeBlockKind::LoopStart:
-            return in.U16(b.repetitions);
+        case TapeBlockKind::Return: return true;
+        case TapeBlockKind::Jump: return in.I16(b.jump);
+        case TapeBlockKind::LoopStart: return in.U16(b.repetitions);
         case TapeBlockKind::CallSequence: {
             if (!in.U16(w)) return false;
             for (uint16_t i = 0; i < w; ++i) {
@@ -198,8 +194,7 @@ bool ReadBody(ByteCursor& in, uint8_t id, TapeBlock& b, std::string& why) {
             }
             return true;
         }
-        case TapeBlockKind::StopIf48K:
-            return in.U32(n) && in.Skip(n);
+        case TapeBlockKind::StopIf48K: return in.U32(n) && in.Skip(n);
         case TapeBlockKind::SignalLevel: {
             uint8_t level = 0;
             if (!in.U32(n) || !in.Bytes(n, bytes) || !ByteCursor(bytes).U8(level)) return false;
@@ -235,10 +230,8 @@ bool ReadBody(ByteCursor& in, uint8_t id, TapeBlock& b, std::string& why) {
             b.hardware.assign(bytes.begin(), bytes.end());
             return true;
         }
-        case TapeBlockKind::CustomInfo:
-            return in.Text(16, b.text) && in.U32(n) && in.Skip(n);
-        case TapeBlockKind::Glue:
-            return in.Skip(9);
+        case TapeBlockKind::CustomInfo: return in.Text(16, b.text) && in.U32(n) && in.Skip(n);
+        case TapeBlockKind::Glue: return in.Skip(9);
         default:
             // Every other block starts with the length of the rest.
             b.kind = TapeBlockKind::Unknown;

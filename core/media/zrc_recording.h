@@ -19,9 +19,9 @@ class InputReplay;
 constexpr size_t kZrcHeaderSize = 12;
 
 struct ZrcHeader {
-    uint8_t modelFlag = 0;    // nonzero: 128K
+    uint8_t modelFlag = 0;  // nonzero: 128K
     bool hasSnapshot = false;
-    size_t pathBytes = 0;     // the snapshot's name, right after the header
+    size_t pathBytes = 0;  // the snapshot's name, right after the header
 };
 
 // The fixed header; Recording when it is short or not a recording's.

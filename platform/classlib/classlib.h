@@ -52,8 +52,8 @@
 //   "the library's frame creation": it creates the view), OnCreateClient, RecalcLayout,
 //   GetActiveView/SetActiveView(view, notify), GetActiveDocument, InitialUpdateFrame,
 //   OnUpdateFrameTitle (virtual), m_nFlags & WF_STAYACTIVE (set while a window the frame owns
-//   is the active one: a caption painter may keep the caption active then). CView: GetDocument, OnInitialUpdate, OnUpdate, OnDraw,
-//   PreCreateWindow, Create (virtual on CWnd: (class, name, style, rect, parent, id, context)).
+//   is the active one: a caption painter may keep the caption active then). CView: GetDocument, OnInitialUpdate,
+//   OnUpdate, OnDraw, PreCreateWindow, Create (virtual on CWnd: (class, name, style, rect, parent, id, context)).
 //   Views and frames delete themselves when their window is destroyed (PostNcDestroy).
 //   CDocument: m_bAutoDelete (deleted with its last view), GetViews() (a std::vector<CView*>),
 //   AddView/RemoveView, DeleteContents, OnNewDocument, OnOpenDocument, SaveModified,

@@ -32,8 +32,7 @@ const MsgMapEntry* CCmdTarget::FindMessageEntry(UINT message) const {
 const MsgMapEntry* CCmdTarget::FindEntry(UINT message, UINT code, UINT id) const {
   for (const MsgMap* map = GetMessageMap(); map; map = map->base ? map->base() : nullptr)
     for (const MsgMapEntry* e = map->entries; e->thunk; ++e)
-      if (!e->registeredMessage && e->message == message && e->code == code && id >= e->firstId &&
-          id <= e->lastId)
+      if (!e->registeredMessage && e->message == message && e->code == code && id >= e->firstId && id <= e->lastId)
         return e;
   return nullptr;
 }
@@ -101,9 +100,7 @@ void CCmdUI::Enable(BOOL on) {
 
 void CCmdUI::SetCheck(int check) {
   switch (m_kind) {
-    case Kind::Menu:
-      CheckMenuItem(m_hMenu, m_nIndex, MF_BYPOSITION | (check ? MF_CHECKED : MF_UNCHECKED));
-      break;
+    case Kind::Menu: CheckMenuItem(m_hMenu, m_nIndex, MF_BYPOSITION | (check ? MF_CHECKED : MF_UNCHECKED)); break;
     case Kind::ToolbarButton: {
       BOOL now = SendMessageW(m_hOther, TB_ISBUTTONCHECKED, m_nID, 0) != 0;
       if (now != (check != 0)) SendMessageW(m_hOther, TB_CHECKBUTTON, m_nID, MAKELPARAM(check ? 1 : 0, 0));
@@ -125,8 +122,7 @@ void CCmdUI::SetText(const wchar_t* text) {
       SetMenuItemInfoW(m_hMenu, m_nIndex, TRUE, &mii);
       break;
     }
-    case Kind::ToolbarButton:
-      break;  // toolbar buttons here carry images only
+    case Kind::ToolbarButton: break;  // toolbar buttons here carry images only
     case Kind::Window:
       if (m_hOther) SetWindowTextW(m_hOther, text);
       break;

@@ -36,13 +36,12 @@ void DDX_Check(CDataExchange* dx, int id, int& value) {
   if (dx->m_bSaveAndValidate)
     value = static_cast<int>(::SendMessageW(control, BM_GETCHECK, 0, 0));
   else
-    ::SendMessageW(control, BM_SETCHECK, value == 1 ? BST_CHECKED : (value == 2 ? BST_INDETERMINATE : BST_UNCHECKED), 0);
+    ::SendMessageW(control, BM_SETCHECK,
+                   value == 1 ? BST_CHECKED : (value == 2 ? BST_INDETERMINATE : BST_UNCHECKED), 0);
 }
 
 namespace {
-bool IsRadioButton(HWND h) {
-  return (::SendMessageW(h, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) != 0;
-}
+bool IsRadioButton(HWND h) { return (::SendMessageW(h, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) != 0; }
 }  // namespace
 
 void DDX_Radio(CDataExchange* dx, int id, int& index) {

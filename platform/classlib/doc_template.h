@@ -13,7 +13,8 @@ class CFrameWnd;
 class CDocTemplate : public CCmdTarget {
   DECLARE_DYNAMIC(CDocTemplate)
  public:
-  CDocTemplate(UINT resourceId, const CRuntimeClass* docClass, const CRuntimeClass* frameClass, const CRuntimeClass* viewClass);
+  CDocTemplate(UINT resourceId, const CRuntimeClass* docClass, const CRuntimeClass* frameClass,
+               const CRuntimeClass* viewClass);
 
   UINT m_nIDResource;
   const CRuntimeClass* m_pDocClass;

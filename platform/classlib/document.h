@@ -38,12 +38,12 @@ class CDocument : public CCmdTarget {
 
   // Overridables.
   virtual void DeleteContents() {}
-  virtual BOOL OnNewDocument();                   // DeleteContents, not modified
+  virtual BOOL OnNewDocument();                      // DeleteContents, not modified
   virtual BOOL OnOpenDocument(const wchar_t* path);  // DeleteContents; reading is the program's
-  virtual void OnCloseDocument();                 // destroys the frames of its views, then itself when auto-delete
-  virtual BOOL SaveModified();                    // true: nothing here is saved through the library
+  virtual void OnCloseDocument();  // destroys the frames of its views, then itself when auto-delete
+  virtual BOOL SaveModified();     // true: nothing here is saved through the library
   virtual BOOL CanCloseFrame(CFrameWnd* frame);
-  virtual void OnChangedViewList();               // no view left and auto-delete: OnCloseDocument
+  virtual void OnChangedViewList();  // no view left and auto-delete: OnCloseDocument
 
  private:
   std::vector<CView*> m_views;

@@ -19,15 +19,15 @@ class CFile {
     shareDenyWrite = 0x0020,
     shareDenyRead = 0x0030,
     shareDenyNone = 0x0040,
-    modeCreate = 0x1000,    // create, or truncate an existing file
+    modeCreate = 0x1000,      // create, or truncate an existing file
     modeNoTruncate = 0x2000,  // with modeCreate: keep an existing file's contents
-    typeBinary = 0x8000,    // accepted; files are always binary
+    typeBinary = 0x8000,      // accepted; files are always binary
   };
   enum SeekPosition { begin = FILE_BEGIN, current = FILE_CURRENT, end = FILE_END };
 
   CFile() = default;
   CFile(const wchar_t* path, UINT flags);  // throws CFileException
-  virtual ~CFile();                         // closes without raising
+  virtual ~CFile();                        // closes without raising
   CFile(const CFile&) = delete;
   CFile& operator=(const CFile&) = delete;
 

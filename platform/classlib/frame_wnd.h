@@ -28,7 +28,7 @@ class CFrameWnd : public CWnd {
  public:
   CFrameWnd() = default;
 
-  BOOL m_bAutoMenuEnable = TRUE;  // menu items without a handler are disabled
+  BOOL m_bAutoMenuEnable = TRUE;   // menu items without a handler are disabled
   HMENU m_hMenuDefault = nullptr;  // the menu whose items get command updates (also any menu that opens)
   std::wstring m_strTitle;         // first line of string resource `id`, else the application's name
   UINT m_nIDHelp = 0;              // the resource identifier of LoadFrame

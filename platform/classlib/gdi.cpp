@@ -24,9 +24,7 @@ BOOL CGdiObject::DeleteObject() {
   return ::DeleteObject(Detach());
 }
 
-BOOL CPen::CreatePen(int style, int width, COLORREF color) {
-  return Attach(::CreatePen(style, width, color));
-}
+BOOL CPen::CreatePen(int style, int width, COLORREF color) { return Attach(::CreatePen(style, width, color)); }
 
 BOOL CBrush::CreateSolidBrush(COLORREF color) { return Attach(::CreateSolidBrush(color)); }
 BOOL CBrush::CreateSysColorBrush(int index) { return Attach(::CreateSolidBrush(::GetSysColor(index))); }
@@ -54,9 +52,7 @@ BOOL CFont::CreatePointFontIndirect(const LOGFONTW* font, CDC* dc) {
   return CreateFontIndirect(&lf);
 }
 
-BOOL CBitmap::LoadBitmap(UINT id) {
-  return Attach(::LoadBitmapW(AfxGetResourceHandle(), MAKEINTRESOURCEW(id)));
-}
+BOOL CBitmap::LoadBitmap(UINT id) { return Attach(::LoadBitmapW(AfxGetResourceHandle(), MAKEINTRESOURCEW(id))); }
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
   return Attach(::CreateCompatibleBitmap(dc->m_hDC, width, height));
@@ -97,7 +93,9 @@ BOOL CDC::DeleteDC() {
   return ::DeleteDC(Detach());
 }
 
-HGDIOBJ CDC::SelectObject(CGdiObject* object) { return ::SelectObject(m_hDC, object ? object->m_hObject : nullptr); }
+HGDIOBJ CDC::SelectObject(CGdiObject* object) {
+  return ::SelectObject(m_hDC, object ? object->m_hObject : nullptr);
+}
 HGDIOBJ CDC::SelectObject(HGDIOBJ object) { return ::SelectObject(m_hDC, object); }
 HGDIOBJ CDC::SelectStockObject(int index) { return ::SelectObject(m_hDC, ::GetStockObject(index)); }
 

@@ -12,11 +12,11 @@ class CCmdTarget;
 using MsgThunk = LRESULT (*)(CCmdTarget* target, WPARAM wParam, LPARAM lParam);
 
 struct MsgMapEntry {
-  UINT message;                    // window message; WM_COMMAND for commands, WM_NOTIFY for notifications
-  UINT code;                       // command or notification code
-  UINT firstId, lastId;            // command or control identifiers
-  const UINT* registeredMessage;   // set: the entry answers the registered message stored there
-  MsgThunk thunk;                  // null ends the table
+  UINT message;                   // window message; WM_COMMAND for commands, WM_NOTIFY for notifications
+  UINT code;                      // command or notification code
+  UINT firstId, lastId;           // command or control identifiers
+  const UINT* registeredMessage;  // set: the entry answers the registered message stored there
+  MsgThunk thunk;                 // null ends the table
 };
 
 struct MsgMap {
@@ -28,6 +28,7 @@ struct MsgMap {
 inline constexpr int CN_COMMAND = 0;
 inline constexpr int CN_UPDATE_COMMAND_UI = -1;
 
+// clang-format off
 #define DECLARE_MESSAGE_MAP()                   \
  protected:                                     \
   static const MsgMap* GetThisMessageMap();     \
@@ -119,3 +120,4 @@ inline constexpr int CN_UPDATE_COMMAND_UI = -1;
 // BOOL OnQueryNewPalette(), void OnPaletteChanged(CWnd* focusWnd)
 #define ON_WM_QUERYNEWPALETTE() KCL_MSG_(WM_QUERYNEWPALETTE, return p_->OnQueryNewPalette();)
 #define ON_WM_PALETTECHANGED() KCL_MSG_(WM_PALETTECHANGED, p_->OnPaletteChanged(CWnd::FromHandle(reinterpret_cast<HWND>(w_))); return 0;)
+// clang-format on

@@ -16,8 +16,8 @@ HKEY CWinApp::GetAppRegistryKey() {
   if (m_strRegistryKey.empty() || m_strProfileName.empty()) return nullptr;
   std::wstring path = L"Software\\" + m_strRegistryKey + L"\\" + m_strProfileName;
   HKEY key = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                      KEY_READ | KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
+                      nullptr, &key, nullptr) != ERROR_SUCCESS)
     return nullptr;
   return key;
 }

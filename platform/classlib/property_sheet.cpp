@@ -56,12 +56,8 @@ BOOL CPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   auto* nm = reinterpret_cast<NMHDR*>(lParam);
   LRESULT r = 0;
   switch (nm->code) {
-    case PSN_SETACTIVE:
-      r = OnSetActive() ? 0 : -1;
-      break;
-    case PSN_KILLACTIVE:
-      r = OnKillActive() ? FALSE : TRUE;
-      break;
+    case PSN_SETACTIVE: r = OnSetActive() ? 0 : -1; break;
+    case PSN_KILLACTIVE: r = OnKillActive() ? FALSE : TRUE; break;
     case PSN_APPLY:
       if (OnApply()) {
         r = PSNRET_NOERROR;
@@ -70,18 +66,10 @@ BOOL CPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
         r = PSNRET_INVALID_NOCHANGEPAGE;
       }
       break;
-    case PSN_RESET:
-      OnReset();
-      break;
-    case PSN_QUERYCANCEL:
-      r = OnQueryCancel() ? FALSE : TRUE;
-      break;
-    case PSN_WIZBACK:
-      r = OnWizardBack();
-      break;
-    case PSN_WIZNEXT:
-      r = OnWizardNext();
-      break;
+    case PSN_RESET: OnReset(); break;
+    case PSN_QUERYCANCEL: r = OnQueryCancel() ? FALSE : TRUE; break;
+    case PSN_WIZBACK: r = OnWizardBack(); break;
+    case PSN_WIZNEXT: r = OnWizardNext(); break;
     case PSN_WIZFINISH:
       if (OnWizardFinish()) {
         r = FALSE;
@@ -90,8 +78,7 @@ BOOL CPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
         r = TRUE;
       }
       break;
-    default:
-      return CDialog::OnNotify(wParam, lParam, result);
+    default: return CDialog::OnNotify(wParam, lParam, result);
   }
   SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, r);
   *result = r;
@@ -256,7 +243,8 @@ INT_PTR CPropertySheet::DoModal() {
   if (!::IsWindowVisible(self)) ::ShowWindow(self, SW_SHOWNORMAL);
   RunModalLoop();
   if (::IsWindow(self))
-    ::SetWindowPos(self, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+    ::SetWindowPos(self, nullptr, 0, 0, 0, 0,
+                   SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
   cleanUp();
   return m_nModalResult;
 }

@@ -27,14 +27,14 @@ class CPropertyPage : public CDialog {
   CPropertySheet* GetSheet() const { return m_pSheet; }
 
   // Overridables (the notifications of the sheet).
-  virtual BOOL OnSetActive();   // true accepts; reloads the controls on later activations
-  virtual BOOL OnKillActive();  // UpdateData(TRUE): false keeps the page
-  virtual BOOL OnApply();       // OnOK(); true
-  virtual void OnReset();       // OnCancel()
-  virtual BOOL OnQueryCancel(); // true lets the sheet cancel
-  virtual LRESULT OnWizardBack();   // 0 goes back, -1 stays, or the dialog id of a page
-  virtual LRESULT OnWizardNext();   // likewise
-  virtual BOOL OnWizardFinish();    // true finishes
+  virtual BOOL OnSetActive();      // true accepts; reloads the controls on later activations
+  virtual BOOL OnKillActive();     // UpdateData(TRUE): false keeps the page
+  virtual BOOL OnApply();          // OnOK(); true
+  virtual void OnReset();          // OnCancel()
+  virtual BOOL OnQueryCancel();    // true lets the sheet cancel
+  virtual LRESULT OnWizardBack();  // 0 goes back, -1 stays, or the dialog id of a page
+  virtual LRESULT OnWizardNext();  // likewise
+  virtual BOOL OnWizardFinish();   // true finishes
   void OnOK() override {}
   void OnCancel() override {}
   INT_PTR DoModal() override { return -1; }  // pages run inside a sheet only

@@ -18,8 +18,8 @@ struct CRuntimeClass {
 
 #define RUNTIME_CLASS(cls) (&cls::runtimeClass)
 
-#define DECLARE_DYNAMIC(cls) \
- public:                     \
+#define DECLARE_DYNAMIC(cls)               \
+ public:                                   \
   static const CRuntimeClass runtimeClass; \
   const CRuntimeClass* GetRuntimeClass() const override;
 
@@ -27,14 +27,14 @@ struct CRuntimeClass {
   DECLARE_DYNAMIC(cls)         \
   static CObject* CreateObject();
 
-#define IMPLEMENT_RUNTIMECLASS_(cls, base, create)                                        \
+#define IMPLEMENT_RUNTIMECLASS_(cls, base, create)                                          \
   const CRuntimeClass cls::runtimeClass = {#cls, sizeof(cls), &base::runtimeClass, create}; \
   const CRuntimeClass* cls::GetRuntimeClass() const { return &cls::runtimeClass; }
 
 #define IMPLEMENT_DYNAMIC(cls, base) IMPLEMENT_RUNTIMECLASS_(cls, base, nullptr)
 
-#define IMPLEMENT_DYNCREATE(cls, base)                         \
-  CObject* cls::CreateObject() { return new cls; }             \
+#define IMPLEMENT_DYNCREATE(cls, base)             \
+  CObject* cls::CreateObject() { return new cls; } \
   IMPLEMENT_RUNTIMECLASS_(cls, base, &cls::CreateObject)
 
 class CObject {

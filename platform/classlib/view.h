@@ -17,7 +17,7 @@ class CView : public CWnd {
   CDocument* m_pDocument = nullptr;
 
   // Overridables.
-  virtual void OnInitialUpdate();  // OnUpdate(nullptr, 0, nullptr)
+  virtual void OnInitialUpdate();                                          // OnUpdate(nullptr, 0, nullptr)
   virtual void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject);  // invalidates the view
   virtual void OnDraw(CDC*) {}
   virtual void OnActivateView(BOOL activate, CView* activated, CView* deactivated);

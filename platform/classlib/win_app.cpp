@@ -216,8 +216,10 @@ LRESULT CWinApp::ProcessWndProcException(CException* e, const MSG* msg) {
 
 void CWinApp::DoWaitCursor(int code) {
   if (code > 0) {
-    if (m_nWaitCursorCount++ == 0) m_hcurWaitRestore = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
-    else ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+    if (m_nWaitCursorCount++ == 0)
+      m_hcurWaitRestore = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+    else
+      ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
   } else if (code < 0) {
     if (m_nWaitCursorCount > 0 && --m_nWaitCursorCount == 0) ::SetCursor(m_hcurWaitRestore);
   } else if (m_nWaitCursorCount > 0) {
@@ -267,13 +269,9 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
 
 BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
   switch (info.m_nShellCommand) {
-    case CCommandLineInfo::FileNew:
-      OnFileNew();
-      return m_pMainWnd != nullptr;
-    case CCommandLineInfo::FileOpen:
-      return OpenDocumentFile(info.m_strFileName.c_str()) != nullptr;
-    default:
-      return TRUE;
+    case CCommandLineInfo::FileNew: OnFileNew(); return m_pMainWnd != nullptr;
+    case CCommandLineInfo::FileOpen: return OpenDocumentFile(info.m_strFileName.c_str()) != nullptr;
+    default: return TRUE;
   }
 }
 

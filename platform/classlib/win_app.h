@@ -93,11 +93,12 @@ class CWinApp : public CCmdTarget {
   // Without SetRegistryKey every read gives its default and every write fails.
   void SetRegistryKey(const wchar_t* key);
   void SetRegistryKey(UINT stringId);
-  HKEY GetAppRegistryKey();                  // created when absent; the caller closes it; null on failure
+  HKEY GetAppRegistryKey();                    // created when absent; the caller closes it; null on failure
   HKEY GetSectionKey(const wchar_t* section);  // likewise
   UINT GetProfileInt(const wchar_t* section, const wchar_t* entry, int defaultValue);
   BOOL WriteProfileInt(const wchar_t* section, const wchar_t* entry, int value);
-  std::wstring GetProfileString(const wchar_t* section, const wchar_t* entry, const wchar_t* defaultValue = nullptr);
+  std::wstring GetProfileString(const wchar_t* section, const wchar_t* entry,
+                                const wchar_t* defaultValue = nullptr);
   // value null deletes the entry; entry null deletes the whole section.
   BOOL WriteProfileString(const wchar_t* section, const wchar_t* entry, const wchar_t* value);
   BOOL GetProfileBinary(const wchar_t* section, const wchar_t* entry, std::vector<BYTE>& data);
@@ -142,9 +143,15 @@ void AfxWinInit(HINSTANCE instance, const wchar_t* cmdLine, int cmdShow);
 // The wait cursor for the lifetime of the object.
 class CWaitCursor {
  public:
-  CWaitCursor() { if (CWinApp* a = AfxGetApp()) a->BeginWaitCursor(); }
-  ~CWaitCursor() { if (CWinApp* a = AfxGetApp()) a->EndWaitCursor(); }
-  void Restore() { if (CWinApp* a = AfxGetApp()) a->RestoreWaitCursor(); }
+  CWaitCursor() {
+    if (CWinApp* a = AfxGetApp()) a->BeginWaitCursor();
+  }
+  ~CWaitCursor() {
+    if (CWinApp* a = AfxGetApp()) a->EndWaitCursor();
+  }
+  void Restore() {
+    if (CWinApp* a = AfxGetApp()) a->RestoreWaitCursor();
+  }
   CWaitCursor(const CWaitCursor&) = delete;
   CWaitCursor& operator=(const CWaitCursor&) = delete;
 };

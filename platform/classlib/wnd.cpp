@@ -203,8 +203,8 @@ BOOL CWnd::PreCreateWindow(CREATESTRUCTW& cs) {
   return TRUE;
 }
 
-BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
-                    int width, int height, HWND parent, HMENU menuOrId, LPVOID param) {
+BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
+                    int height, HWND parent, HMENU menuOrId, LPVOID param) {
   CREATESTRUCTW cs{};
   cs.dwExStyle = exStyle;
   cs.lpszClass = className;
@@ -238,20 +238,19 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
 
 HWND CWnd::CreateDialogHooked(const DLGTEMPLATE* tpl, HWND owner, DLGPROC proc, LPARAM param) {
   bool missed = false;
-  return CreateHooked(this, missed, [&] {
-    return CreateDialogIndirectParamW(AfxGetResourceHandle(), tpl, owner, proc, param);
-  });
+  return CreateHooked(this, missed,
+                      [&] { return CreateDialogIndirectParamW(AfxGetResourceHandle(), tpl, owner, proc, param); });
 }
 
 BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect,
                     CWnd* parent, UINT id, LPVOID param) {
   return CreateEx(exStyle, className, windowName, style, rect.left, rect.top, rect.right - rect.left,
-                  rect.bottom - rect.top, AfxSafeHwnd(parent),
-                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), param);
+                  rect.bottom - rect.top, AfxSafeHwnd(parent), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
+                  param);
 }
 
-BOOL CWnd::Create(LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
-                  UINT id, CCreateContext* context) {
+BOOL CWnd::Create(LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                  CCreateContext* context) {
   return CreateEx(0, className, windowName, style | WS_CHILD, rect, parent, id, context);
 }
 
@@ -273,9 +272,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
 }
 
-LRESULT CWnd::Default() {
-  return DefWindowProc(g_currentMsg.message, g_currentMsg.wParam, g_currentMsg.lParam);
-}
+LRESULT CWnd::Default() { return DefWindowProc(g_currentMsg.message, g_currentMsg.wParam, g_currentMsg.lParam); }
 
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (message == WM_COMMAND) {
@@ -311,12 +308,10 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     case WM_DELETEITEM:
       if (lParam) child = reinterpret_cast<DELETEITEMSTRUCT*>(lParam)->hwndItem;
       break;
-    default:
-      break;
+    default: break;
   }
   if (child)
-    if (CWnd* control = FromHandlePermanent(child))
-      return control->OnChildNotify(message, wParam, lParam, result);
+    if (CWnd* control = FromHandlePermanent(child)) return control->OnChildNotify(message, wParam, lParam, result);
   return FALSE;
 }
 
@@ -441,9 +436,13 @@ int CWnd::GetWindowTextLength() const { return ::GetWindowTextLengthW(m_hWnd); }
 void CWnd::GetClientRect(LPRECT rect) const { ::GetClientRect(m_hWnd, rect); }
 void CWnd::GetWindowRect(LPRECT rect) const { ::GetWindowRect(m_hWnd, rect); }
 void CWnd::ScreenToClient(LPPOINT point) const { ::ScreenToClient(m_hWnd, point); }
-void CWnd::ScreenToClient(LPRECT rect) const { ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<LPPOINT>(rect), 2); }
+void CWnd::ScreenToClient(LPRECT rect) const {
+  ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<LPPOINT>(rect), 2);
+}
 void CWnd::ClientToScreen(LPPOINT point) const { ::ClientToScreen(m_hWnd, point); }
-void CWnd::ClientToScreen(LPRECT rect) const { ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<LPPOINT>(rect), 2); }
+void CWnd::ClientToScreen(LPRECT rect) const {
+  ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<LPPOINT>(rect), 2);
+}
 
 void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
   ::MoveWindow(m_hWnd, x, y, width, height, repaint);
@@ -498,7 +497,9 @@ std::wstring CWnd::GetDlgItemText(int id) const {
 
 void CWnd::CheckDlgButton(int id, UINT check) { ::CheckDlgButton(m_hWnd, id, check); }
 UINT CWnd::IsDlgButtonChecked(int id) const { return ::IsDlgButtonChecked(m_hWnd, id); }
-void CWnd::CheckRadioButton(int firstId, int lastId, int checkId) { ::CheckRadioButton(m_hWnd, firstId, lastId, checkId); }
+void CWnd::CheckRadioButton(int firstId, int lastId, int checkId) {
+  ::CheckRadioButton(m_hWnd, firstId, lastId, checkId);
+}
 
 int CWnd::GetCheckedRadioButton(int firstId, int lastId) const {
   for (int id = firstId; id <= lastId; ++id)
@@ -525,9 +526,15 @@ BOOL ModifyLong(HWND h, int index, DWORD remove, DWORD add, UINT swpFlags) {
 }
 }  // namespace
 
-BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT swpFlags) { return ModifyLong(m_hWnd, GWL_STYLE, remove, add, swpFlags); }
-BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT swpFlags) { return ModifyLong(m_hWnd, GWL_EXSTYLE, remove, add, swpFlags); }
-UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, TIMERPROC proc) { return ::SetTimer(m_hWnd, id, elapseMs, proc); }
+BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT swpFlags) {
+  return ModifyLong(m_hWnd, GWL_STYLE, remove, add, swpFlags);
+}
+BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT swpFlags) {
+  return ModifyLong(m_hWnd, GWL_EXSTYLE, remove, add, swpFlags);
+}
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
+  return ::SetTimer(m_hWnd, id, elapseMs, proc);
+}
 BOOL CWnd::KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
 
 void CWnd::SetFont(CFont* font, BOOL redraw) {

@@ -35,7 +35,7 @@ inline constexpr UINT WF_MODALLOOP = 0x0002;      // a modal loop runs for this 
 inline constexpr UINT WF_STAYACTIVE = 0x0004;     // frame: a window it owns is the active one
 
 // RunModalLoop flags.
-inline constexpr DWORD MLF_NOKICKIDLE = 0x0001;   // send no WM_KICKIDLE
+inline constexpr DWORD MLF_NOKICKIDLE = 0x0001;  // send no WM_KICKIDLE
 
 class CWnd : public CCmdTarget {
   DECLARE_DYNCREATE(CWnd)
@@ -65,12 +65,12 @@ class CWnd : public CCmdTarget {
   HWND UnsubclassWindow();
 
   // Creation. className null: the library's default child class.
-  virtual BOOL Create(LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect,
-                      CWnd* parent, UINT id, CCreateContext* context = nullptr);
-  BOOL CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
-                int width, int height, HWND parent, HMENU menuOrId, LPVOID param = nullptr);
-  BOOL CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect,
-                CWnd* parent, UINT id, LPVOID param = nullptr);
+  virtual BOOL Create(LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                      CCreateContext* context = nullptr);
+  BOOL CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
+                int height, HWND parent, HMENU menuOrId, LPVOID param = nullptr);
+  BOOL CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
+                UINT id, LPVOID param = nullptr);
   virtual BOOL DestroyWindow();
 
   // Overridables.

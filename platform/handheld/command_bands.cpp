@@ -15,24 +15,21 @@ constexpr UINT_PTR kBandsSubclassId = 0x4B42;
 constexpr UINT_PTR kParentSubclassId = 0x4B50;
 constexpr wchar_t kStateProperty[] = L"KrovelCommandBands";  // the bands' state, and the mark of our bands
 
-CommandBandsState* FindBandsState(HWND bands)
-{
+CommandBandsState* FindBandsState(HWND bands) {
   if (!bands || !IsWindow(bands)) return nullptr;
   return static_cast<CommandBandsState*>(GetPropW(bands, kStateProperty));
 }
 
 UINT BandCount(HWND bands) { return static_cast<UINT>(SendMessageW(bands, RB_GETBANDCOUNT, 0, 0)); }
 
-bool GetBand(HWND bands, UINT index, UINT mask, REBARBANDINFOW& info)
-{
+bool GetBand(HWND bands, UINT index, UINT mask, REBARBANDINFOW& info) {
   info = REBARBANDINFOW{};
   info.cbSize = sizeof(info);
   info.fMask = mask;
   return SendMessageW(bands, RB_GETBANDINFOW, index, reinterpret_cast<LPARAM>(&info)) != 0;
 }
 
-std::vector<UINT> BandWidths(HWND bands)
-{
+std::vector<UINT> BandWidths(HWND bands) {
   std::vector<UINT> widths;
   for (UINT i = 0; i < BandCount(bands); ++i) {
     REBARBANDINFOW info;
@@ -41,8 +38,7 @@ std::vector<UINT> BandWidths(HWND bands)
   return widths;
 }
 
-void SetChildHeights(HWND bands, int height)
-{
+void SetChildHeights(HWND bands, int height) {
   for (UINT i = 0; i < BandCount(bands); ++i) {
     REBARBANDINFOW info;
     if (!GetBand(bands, i, RBBIM_CHILDSIZE, info)) continue;
@@ -54,8 +50,7 @@ void SetChildHeights(HWND bands, int height)
 
 // Adjusts the bands' child height until every row is COMMANDBANDS_ROW_HEIGHT high: the frames
 // lay out their view from the bar height and tell one row from two by it.
-void CalibrateRowHeight(HWND bands, CommandBandsState& state)
-{
+void CalibrateRowHeight(HWND bands, CommandBandsState& state) {
   for (int attempt = 0; attempt < 4; ++attempt) {
     const int rows = static_cast<int>(SendMessageW(bands, RB_GETROWCOUNT, 0, 0));
     const int height = static_cast<int>(SendMessageW(bands, RB_GETBARHEIGHT, 0, 0));
@@ -67,8 +62,7 @@ void CalibrateRowHeight(HWND bands, CommandBandsState& state)
   }
 }
 
-wchar_t Upper(wchar_t c)
-{
+wchar_t Upper(wchar_t c) {
   wchar_t text[2] = {c, L'\0'};
   CharUpperBuffW(text, 1);
   return text[0];
@@ -76,8 +70,7 @@ wchar_t Upper(wchar_t c)
 
 // Alt + a menu's mnemonic letter opens that menu of the bands' menu bar, as it would open a
 // window menu; true when a menu matched.
-bool OpenMenuByMnemonic(HWND bands, wchar_t letter)
-{
+bool OpenMenuByMnemonic(HWND bands, wchar_t letter) {
   const wchar_t wanted = Upper(letter);
   for (UINT i = 0; i < BandCount(bands); ++i) {
     REBARBANDINFOW info;
@@ -106,8 +99,7 @@ bool OpenMenuByMnemonic(HWND bands, wchar_t letter)
 
 // The parent's size changes reach the bands first, so their height is current when the parent
 // lays out its other children; the parent's menu key goes to the bands' menu bar.
-LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR refData)
-{
+LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR refData) {
   HWND bands = reinterpret_cast<HWND>(refData);
   if (msg == WM_SIZE) {
     if (IsWindow(bands)) SendMessageW(bands, WM_SIZE, wParam, lParam);
@@ -119,8 +111,7 @@ LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, U
   return DefSubclassProc(hwnd, msg, wParam, lParam);
 }
 
-LRESULT CALLBACK BandsProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR refData)
-{
+LRESULT CALLBACK BandsProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR refData) {
   auto* state = reinterpret_cast<CommandBandsState*>(refData);
   switch (msg) {
     case WM_COMMAND:  // buttons of the command bars: the frame handles their commands
@@ -140,9 +131,7 @@ LRESULT CALLBACK BandsProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UI
       break;
     }
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      state->widthsAtPress = BandWidths(hwnd);
-      break;
+    case WM_LBUTTONDBLCLK: state->widthsAtPress = BandWidths(hwnd); break;
     case WM_LBUTTONUP: {
       // A band dragged or toggled by the user is no longer maximized; its new width is the one to restore.
       const LRESULT result = DefSubclassProc(hwnd, msg, wParam, lParam);
@@ -166,8 +155,7 @@ LRESULT CALLBACK BandsProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UI
 }
 
 // The band holding `bar` in its command bands, or -1.
-int BandIndexOfBar(HWND bands, HWND bar)
-{
+int BandIndexOfBar(HWND bands, HWND bar) {
   for (UINT i = 0; i < BandCount(bands); ++i) {
     REBARBANDINFOW info;
     if (GetBand(bands, i, RBBIM_CHILD, info) && info.hwndChild == bar) return static_cast<int>(i);
@@ -177,8 +165,7 @@ int BandIndexOfBar(HWND bands, HWND bar)
 
 }  // namespace
 
-void FitBandToBar(HWND hwndCB)
-{
+void FitBandToBar(HWND hwndCB) {
   HWND bands = GetParent(hwndCB);
   auto* state = FindBandsState(bands);
   auto* bar = FindCommandBarState(hwndCB);
@@ -188,7 +175,8 @@ void FitBandToBar(HWND hwndCB)
   SIZE ideal{};
   const int count = static_cast<int>(SendMessageW(hwndCB, TB_BUTTONCOUNT, 0, 0));
   RECT last{};
-  if (count > 0 && SendMessageW(hwndCB, TB_GETITEMRECT, count - 1, reinterpret_cast<LPARAM>(&last))) ideal.cx = last.right;
+  if (count > 0 && SendMessageW(hwndCB, TB_GETITEMRECT, count - 1, reinterpret_cast<LPARAM>(&last)))
+    ideal.cx = last.right;
   REBARBANDINFOW info;
   if (!GetBand(bands, static_cast<UINT>(index), RBBIM_CHILDSIZE, info)) return;
   info.fMask = RBBIM_CHILDSIZE | RBBIM_IDEALSIZE;
@@ -202,8 +190,7 @@ void FitBandToBar(HWND hwndCB)
 
 using namespace krovel::handheld;
 
-HWND CommandBands_Create(HINSTANCE hinst, HWND hwndParent, UINT wID, DWORD dwStyles, HIMAGELIST himl)
-{
+HWND CommandBands_Create(HINSTANCE hinst, HWND hwndParent, UINT wID, DWORD dwStyles, HIMAGELIST himl) {
   if (!IsWindow(hwndParent)) return nullptr;
   INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_COOL_CLASSES | ICC_BAR_CLASSES};
   InitCommonControlsEx(&icc);
@@ -233,8 +220,7 @@ HWND CommandBands_Create(HINSTANCE hinst, HWND hwndParent, UINT wID, DWORD dwSty
   return bands;
 }
 
-BOOL CommandBands_AddBands(HWND hwndCmdBands, HINSTANCE hinst, UINT cBands, LPREBARBANDINFOW prbbi)
-{
+BOOL CommandBands_AddBands(HWND hwndCmdBands, HINSTANCE hinst, UINT cBands, LPREBARBANDINFOW prbbi) {
   auto* state = FindBandsState(hwndCmdBands);
   if (!state || (cBands > 0 && !prbbi)) return FALSE;
   for (UINT i = 0; i < cBands; ++i) {
@@ -260,15 +246,13 @@ BOOL CommandBands_AddBands(HWND hwndCmdBands, HINSTANCE hinst, UINT cBands, LPRE
   return TRUE;
 }
 
-HWND CommandBands_GetCommandBar(HWND hwndCmdBands, UINT uBand)
-{
+HWND CommandBands_GetCommandBar(HWND hwndCmdBands, UINT uBand) {
   if (!FindBandsState(hwndCmdBands)) return nullptr;
   REBARBANDINFOW info;
   return GetBand(hwndCmdBands, uBand, RBBIM_CHILD, info) ? info.hwndChild : nullptr;
 }
 
-BOOL CommandBands_GetRestoreInformation(HWND hwndCmdBands, UINT uBand, LPCOMMANDBANDSRESTOREINFO pcbr)
-{
+BOOL CommandBands_GetRestoreInformation(HWND hwndCmdBands, UINT uBand, LPCOMMANDBANDSRESTOREINFO pcbr) {
   auto* state = FindBandsState(hwndCmdBands);
   if (!state || !pcbr || pcbr->cbSize < sizeof(COMMANDBANDSRESTOREINFO)) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -287,14 +271,12 @@ BOOL CommandBands_GetRestoreInformation(HWND hwndCmdBands, UINT uBand, LPCOMMAND
   return TRUE;
 }
 
-UINT CommandBands_Height(HWND hwndCmdBands)
-{
+UINT CommandBands_Height(HWND hwndCmdBands) {
   if (!FindBandsState(hwndCmdBands)) return 0;
   return static_cast<UINT>(SendMessageW(hwndCmdBands, RB_GETBARHEIGHT, 0, 0));
 }
 
-BOOL CommandBands_Show(HWND hwndCmdBands, BOOL fShow)
-{
+BOOL CommandBands_Show(HWND hwndCmdBands, BOOL fShow) {
   if (!FindBandsState(hwndCmdBands)) return FALSE;
   ShowWindow(hwndCmdBands, fShow ? SW_SHOWNOACTIVATE : SW_HIDE);
   // The parent lays its view out again, now with or without the bands above it.

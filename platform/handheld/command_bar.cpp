@@ -16,8 +16,7 @@ constexpr wchar_t kStateProperty[] = L"KrovelCommandBar";  // the bar's state, a
 bool IsMenuButton(int id) { return id >= kMenuButtonFirstId && id <= kMenuButtonLastId; }
 
 // Assigns the stored tooltip texts to the bar's buttons in order, skipping separators and menus.
-const wchar_t* TooltipFor(HWND bar, const CommandBarState& state, UINT_PTR commandId)
-{
+const wchar_t* TooltipFor(HWND bar, const CommandBarState& state, UINT_PTR commandId) {
   const int count = static_cast<int>(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0));
   std::size_t slot = 0;
   for (int i = 0; i < count && slot < state.tooltips.size(); ++i) {
@@ -30,8 +29,7 @@ const wchar_t* TooltipFor(HWND bar, const CommandBarState& state, UINT_PTR comma
   return nullptr;
 }
 
-LRESULT CALLBACK CommandBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR refData)
-{
+LRESULT CALLBACK CommandBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR refData) {
   auto* state = reinterpret_cast<CommandBarState*>(refData);
   switch (msg) {
     case TB_SETTOOLTIPS: {  // the handheld's message: wParam texts at lParam
@@ -80,16 +78,14 @@ LRESULT CALLBACK CommandBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
 
 }  // namespace
 
-CommandBarState* FindCommandBarState(HWND hwndCB)
-{
+CommandBarState* FindCommandBarState(HWND hwndCB) {
   if (!hwndCB || !IsWindow(hwndCB)) return nullptr;
   return static_cast<CommandBarState*>(GetPropW(hwndCB, kStateProperty));
 }
 
-HWND CreateCommandBar(HINSTANCE hInst, HWND parent, int id, bool inBands)
-{
-  DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | CCS_NODIVIDER | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS |
-                TBSTYLE_LIST;
+HWND CreateCommandBar(HINSTANCE hInst, HWND parent, int id, bool inBands) {
+  DWORD style =
+      WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | CCS_NODIVIDER | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | TBSTYLE_LIST;
   if (inBands) style |= CCS_NOPARENTALIGN | CCS_NORESIZE;
   HWND bar = CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr, style, 0, 0, 0, 0, parent,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), hInst, nullptr);
@@ -114,53 +110,49 @@ HWND CreateCommandBar(HINSTANCE hInst, HWND parent, int id, bool inBands)
 
 using namespace krovel::handheld;
 
-HWND CommandBar_Create(HINSTANCE hInst, HWND hwndParent, int idCmdBar)
-{
+HWND CommandBar_Create(HINSTANCE hInst, HWND hwndParent, int idCmdBar) {
   INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_BAR_CLASSES};
   InitCommonControlsEx(&icc);
   return CreateCommandBar(hInst, hwndParent, idCmdBar, false);
 }
 
 int CommandBar_AddBitmap(HWND hwndCB, HINSTANCE hInst, int idBitmap, int iNumImages, int iImageWidth,
-                         int iImageHeight)
-{
+                         int iImageHeight) {
   if (!FindCommandBarState(hwndCB) || iNumImages <= 0) return -1;
   SendMessageW(hwndCB, TB_SETBITMAPSIZE, 0, MAKELONG(iImageWidth, iImageHeight));
   TBADDBITMAP bitmap{hInst, static_cast<UINT_PTR>(idBitmap)};
   return static_cast<int>(SendMessageW(hwndCB, TB_ADDBITMAP, iNumImages, reinterpret_cast<LPARAM>(&bitmap)));
 }
 
-BOOL CommandBar_AddButtons(HWND hwndCB, UINT uNumButtons, const TBBUTTON* lpButtons)
-{
+BOOL CommandBar_AddButtons(HWND hwndCB, UINT uNumButtons, const TBBUTTON* lpButtons) {
   if (!FindCommandBarState(hwndCB)) return FALSE;
-  const BOOL ok = static_cast<BOOL>(SendMessageW(hwndCB, TB_ADDBUTTONSW, uNumButtons, reinterpret_cast<LPARAM>(lpButtons)));
+  const BOOL ok =
+      static_cast<BOOL>(SendMessageW(hwndCB, TB_ADDBUTTONSW, uNumButtons, reinterpret_cast<LPARAM>(lpButtons)));
   FitBandToBar(hwndCB);
   return ok;
 }
 
-BOOL CommandBar_InsertButton(HWND hwndCB, int iButton, const TBBUTTON* lpButton)
-{
+BOOL CommandBar_InsertButton(HWND hwndCB, int iButton, const TBBUTTON* lpButton) {
   if (!FindCommandBarState(hwndCB)) return FALSE;
-  const BOOL ok = static_cast<BOOL>(SendMessageW(hwndCB, TB_INSERTBUTTONW, iButton, reinterpret_cast<LPARAM>(lpButton)));
+  const BOOL ok =
+      static_cast<BOOL>(SendMessageW(hwndCB, TB_INSERTBUTTONW, iButton, reinterpret_cast<LPARAM>(lpButton)));
   FitBandToBar(hwndCB);
   return ok;
 }
 
-BOOL CommandBar_AddToolTips(HWND hwndCB, UINT uNumToolTips, const LPWSTR* lpToolTips)
-{
+BOOL CommandBar_AddToolTips(HWND hwndCB, UINT uNumToolTips, const LPWSTR* lpToolTips) {
   if (!FindCommandBarState(hwndCB)) return FALSE;
-  return static_cast<BOOL>(SendMessageW(hwndCB, TB_SETTOOLTIPS, uNumToolTips, reinterpret_cast<LPARAM>(lpToolTips)));
+  return static_cast<BOOL>(
+      SendMessageW(hwndCB, TB_SETTOOLTIPS, uNumToolTips, reinterpret_cast<LPARAM>(lpToolTips)));
 }
 
-int CommandBar_Height(HWND hwndCB)
-{
+int CommandBar_Height(HWND hwndCB) {
   RECT rc{};
   if (!GetWindowRect(hwndCB, &rc)) return 0;
   return rc.bottom - rc.top;
 }
 
-BOOL CommandBar_Show(HWND hwndCB, BOOL fShow)
-{
+BOOL CommandBar_Show(HWND hwndCB, BOOL fShow) {
   if (!IsWindow(hwndCB)) return FALSE;
   ShowWindow(hwndCB, fShow ? SW_SHOWNOACTIVATE : SW_HIDE);
   return TRUE;
@@ -168,7 +160,6 @@ BOOL CommandBar_Show(HWND hwndCB, BOOL fShow)
 
 BOOL CommandBar_IsVisible(HWND hwndCB) { return IsWindowVisible(hwndCB); }
 
-void CommandBar_Destroy(HWND hwndCB)
-{
+void CommandBar_Destroy(HWND hwndCB) {
   if (IsWindow(hwndCB)) DestroyWindow(hwndCB);
 }

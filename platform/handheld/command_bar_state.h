@@ -18,14 +18,14 @@ constexpr int kMenuButtonFirstId = 0xFE00;
 constexpr int kMenuButtonLastId = 0xFEFF;
 
 struct CommandBarState {
-  HMENU menu = nullptr;        // menu bar's menu, null without a menu bar
-  bool ownsMenu = false;       // loaded from resources here, so destroyed with the bar
-  int menuButtonCount = 0;     // buttons kMenuButtonFirstId .. + count - 1
+  HMENU menu = nullptr;                  // menu bar's menu, null without a menu bar
+  bool ownsMenu = false;                 // loaded from resources here, so destroyed with the bar
+  int menuButtonCount = 0;               // buttons kMenuButtonFirstId .. + count - 1
   std::vector<const wchar_t*> tooltips;  // not owned: in button order, separators and menu bar skipped
 };
 
 struct BandRestore {
-  UINT cxRestored = 0;    // width before the band was maximized
+  UINT cxRestored = 0;  // width before the band was maximized
   bool maximized = false;
 };
 

@@ -102,9 +102,9 @@ void CommandBar_Destroy(HWND hwndCB);
 
 typedef struct tagSIPINFO {
   DWORD cbSize;
-  DWORD fdwFlags;          // SIPF_*
-  RECT rcVisibleDesktop;   // the part of the screen the panel leaves free
-  RECT rcSipRect;          // where the panel is
+  DWORD fdwFlags;         // SIPF_*
+  RECT rcVisibleDesktop;  // the part of the screen the panel leaves free
+  RECT rcSipRect;         // where the panel is
   DWORD dwImDataSize;
   void* pvImData;
 } SIPINFO, *PSIPINFO;

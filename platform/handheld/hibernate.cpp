@@ -24,8 +24,7 @@ struct Delivery {
   int count;
 };
 
-BOOL CALLBACK DeliverToWindow(HWND hwnd, LPARAM lParam)
-{
+BOOL CALLBACK DeliverToWindow(HWND hwnd, LPARAM lParam) {
   auto* delivery = reinterpret_cast<Delivery*>(lParam);
   DWORD process = 0;
   GetWindowThreadProcessId(hwnd, &process);
@@ -39,15 +38,13 @@ BOOL CALLBACK DeliverToWindow(HWND hwnd, LPARAM lParam)
   return TRUE;
 }
 
-int Deliver(bool post)
-{
+int Deliver(bool post) {
   Delivery delivery{GetCurrentProcessId(), post, 0};
   EnumWindows(DeliverToWindow, reinterpret_cast<LPARAM>(&delivery));
   return delivery.count;
 }
 
-DWORD WINAPI WatchLowMemory(void*)
-{
+DWORD WINAPI WatchLowMemory(void*) {
   const HANDLE handles[] = {g_watcher.stop, g_watcher.simulate, g_watcher.lowMemory};
   const DWORD count = g_watcher.lowMemory ? 3 : 2;
   for (;;) {
@@ -71,8 +68,7 @@ DWORD WINAPI WatchLowMemory(void*)
 
 int Handheld_SendHibernate(void) { return Deliver(false); }
 
-BOOL Handheld_StartLowMemoryWatch(void)
-{
+BOOL Handheld_StartLowMemoryWatch(void) {
   std::lock_guard<std::mutex> lock(g_watcherMutex);
   if (g_watcher.thread) return TRUE;
   g_watcher.stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -92,8 +88,7 @@ BOOL Handheld_StartLowMemoryWatch(void)
   return TRUE;
 }
 
-void Handheld_StopLowMemoryWatch(void)
-{
+void Handheld_StopLowMemoryWatch(void) {
   std::lock_guard<std::mutex> lock(g_watcherMutex);
   if (!g_watcher.thread) return;
   SetEvent(g_watcher.stop);
@@ -104,8 +99,7 @@ void Handheld_StopLowMemoryWatch(void)
   g_watcher = Watcher{};
 }
 
-void Handheld_SimulateLowMemory(void)
-{
+void Handheld_SimulateLowMemory(void) {
   std::lock_guard<std::mutex> lock(g_watcherMutex);
   if (g_watcher.simulate) SetEvent(g_watcher.simulate);
 }

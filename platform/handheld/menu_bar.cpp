@@ -23,8 +23,7 @@ struct MenuTracking {
 };
 MenuTracking g_tracking;
 
-int MenuButtonAt(HWND bar, POINT screenPoint)
-{
+int MenuButtonAt(HWND bar, POINT screenPoint) {
   ScreenToClient(bar, &screenPoint);
   const int index = static_cast<int>(SendMessageW(bar, TB_HITTEST, 0, reinterpret_cast<LPARAM>(&screenPoint)));
   if (index < 0) return -1;
@@ -34,8 +33,7 @@ int MenuButtonAt(HWND bar, POINT screenPoint)
   return button.idCommand - kMenuButtonFirstId;
 }
 
-LRESULT CALLBACK MenuFilterHook(int code, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK MenuFilterHook(int code, WPARAM wParam, LPARAM lParam) {
   auto* msg = reinterpret_cast<MSG*>(lParam);
   if (code == MSGF_MENU && g_tracking.bar) {
     auto* state = FindCommandBarState(g_tracking.bar);
@@ -68,8 +66,7 @@ LRESULT CALLBACK MenuFilterHook(int code, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-void OpenMenuBarPopup(HWND hwndCB, int index)
-{
+void OpenMenuBarPopup(HWND hwndCB, int index) {
   auto* state = FindCommandBarState(hwndCB);
   if (!state || !state->menu || g_tracking.bar) return;
   HWND owner = GetAncestor(hwndCB, GA_ROOT);
@@ -99,8 +96,7 @@ void OpenMenuBarPopup(HWND hwndCB, int index)
 
 using namespace krovel::handheld;
 
-BOOL CommandBar_InsertMenubarEx(HWND hwndCB, HINSTANCE hInst, LPWSTR pszMenu, WORD iButton)
-{
+BOOL CommandBar_InsertMenubarEx(HWND hwndCB, HINSTANCE hInst, LPWSTR pszMenu, WORD iButton) {
   auto* state = FindCommandBarState(hwndCB);
   if (!state || state->menu) return FALSE;  // one menu bar per command bar
   HMENU menu = hInst ? LoadMenuW(hInst, pszMenu) : reinterpret_cast<HMENU>(pszMenu);
@@ -128,19 +124,16 @@ BOOL CommandBar_InsertMenubarEx(HWND hwndCB, HINSTANCE hInst, LPWSTR pszMenu, WO
   return TRUE;
 }
 
-BOOL CommandBar_InsertMenubar(HWND hwndCB, HINSTANCE hInst, WORD idMenu, WORD iButton)
-{
+BOOL CommandBar_InsertMenubar(HWND hwndCB, HINSTANCE hInst, WORD idMenu, WORD iButton) {
   return CommandBar_InsertMenubarEx(hwndCB, hInst, MAKEINTRESOURCEW(idMenu), iButton);
 }
 
-HMENU CommandBar_GetMenu(HWND hwndCB, WORD)
-{
+HMENU CommandBar_GetMenu(HWND hwndCB, WORD) {
   auto* state = FindCommandBarState(hwndCB);
   return state ? state->menu : nullptr;
 }
 
-BOOL CommandBar_DrawMenuBar(HWND hwndCB, WORD)
-{
+BOOL CommandBar_DrawMenuBar(HWND hwndCB, WORD) {
   auto* state = FindCommandBarState(hwndCB);
   if (!state || !state->menu) return FALSE;
   // Follow renamed popups and enabled / grayed state of the top level.

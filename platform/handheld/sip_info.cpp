@@ -15,16 +15,14 @@ std::atomic<bool> g_panelOn{false};
 
 }  // namespace
 
-void Handheld_SetInputPanelPresent(BOOL present, BOOL on)
-{
+void Handheld_SetInputPanelPresent(BOOL present, BOOL on) {
   g_panelPresent = present != FALSE;
   g_panelOn = present && on;
 }
 
 BOOL Handheld_IsInputPanelOn(void) { return g_panelOn ? TRUE : FALSE; }
 
-BOOL SHSipInfo(UINT uiAction, UINT, PVOID pvParam, UINT)
-{
+BOOL SHSipInfo(UINT uiAction, UINT, PVOID pvParam, UINT) {
   auto* info = static_cast<SIPINFO*>(pvParam);
   // The structure must at least reach the fields this function fills (a handheld caller's
   // 32-bit layout is 48 bytes; here the pointer at its end is wider).
@@ -55,8 +53,6 @@ BOOL SHSipInfo(UINT uiAction, UINT, PVOID pvParam, UINT)
       }
       g_panelOn = (info->fdwFlags & SIPF_ON) != 0;
       return TRUE;
-    default:
-      SetLastError(ERROR_NOT_SUPPORTED);
-      return FALSE;
+    default: SetLastError(ERROR_NOT_SUPPORTED); return FALSE;
   }
 }

@@ -1,31 +1,26 @@
 // The caption painter's message handling and the copying of its pictures onto the caption.
 #include "setup/ui/caption_painter.h"
 
-
 CCaptionPainter::~CCaptionPainter() { DiscardPictures(); }
 
-BOOL CCaptionPainter::Install(HWND hwnd, UINT paintMessage)
-{
+BOOL CCaptionPainter::Install(HWND hwnd, UINT paintMessage) {
   m_paintMessage = paintMessage;
   return HookWindow(hwnd);
 }
 
-void CCaptionPainter::DiscardPictures()
-{
+void CCaptionPainter::DiscardPictures() {
   if (m_active) DeleteObject(m_active);
   if (m_inactive) DeleteObject(m_inactive);
   m_active = m_inactive = nullptr;
   m_size = SIZE{0, 0};
 }
 
-void CCaptionPainter::Invalidate()
-{
+void CCaptionPainter::Invalidate() {
   DiscardPictures();
   PaintCaption();
 }
 
-RECT CCaptionPainter::CaptionRect() const
-{
+RECT CCaptionPainter::CaptionRect() const {
   RECT window;
   GetWindowRect(m_hWnd, &window);
   OffsetRect(&window, -window.left, -window.top);
@@ -38,8 +33,7 @@ RECT CCaptionPainter::CaptionRect() const
   return caption;
 }
 
-void CCaptionPainter::PaintCaption()
-{
+void CCaptionPainter::PaintCaption() {
   if (!m_hWnd || !(GetWindowLongW(m_hWnd, GWL_STYLE) & WS_CAPTION)) return;
   const RECT caption = CaptionRect();
   const SIZE size{caption.right - caption.left, caption.bottom - caption.top};
@@ -66,8 +60,7 @@ void CCaptionPainter::PaintCaption()
   ReleaseDC(m_hWnd, window);
 }
 
-LRESULT CCaptionPainter::DefaultHidden(UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CCaptionPainter::DefaultHidden(UINT message, WPARAM wParam, LPARAM lParam) {
   const LONG style = GetWindowLongW(m_hWnd, GWL_STYLE);
   if (style & WS_VISIBLE) SetWindowLongW(m_hWnd, GWL_STYLE, style & ~WS_VISIBLE);
   const LRESULT result = CSubclassWnd::WindowProc(message, wParam, lParam);
@@ -75,8 +68,7 @@ LRESULT CCaptionPainter::DefaultHidden(UINT message, WPARAM wParam, LPARAM lPara
   return result;
 }
 
-LRESULT CCaptionPainter::OnSetText(WPARAM wParam, LPARAM lParam)
-{
+LRESULT CCaptionPainter::OnSetText(WPARAM wParam, LPARAM lParam) {
   const LRESULT result = DefaultHidden(WM_SETTEXT, wParam, lParam);
   RedrawWindow(m_hWnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOCHILDREN);
   DiscardPictures();
@@ -84,15 +76,14 @@ LRESULT CCaptionPainter::OnSetText(WPARAM wParam, LPARAM lParam)
   return result;
 }
 
-LRESULT CCaptionPainter::OnNcPaint(HRGN region)
-{
+LRESULT CCaptionPainter::OnNcPaint(HRGN region) {
   RECT window;
   GetWindowRect(m_hWnd, &window);
   RECT caption = CaptionRect();
   OffsetRect(&caption, window.left, window.top);  // the region is in screen coordinates
   const bool whole = region == reinterpret_cast<HRGN>(1) || region == nullptr;
-  if (!whole && !RectInRegion(region, &caption)) return CSubclassWnd::WindowProc(WM_NCPAINT,
-                                                                               reinterpret_cast<WPARAM>(region), 0);
+  if (!whole && !RectInRegion(region, &caption))
+    return CSubclassWnd::WindowProc(WM_NCPAINT, reinterpret_cast<WPARAM>(region), 0);
   HRGN rest = whole ? CreateRectRgnIndirect(&window) : CreateRectRgn(0, 0, 0, 0);
   if (!whole) CombineRgn(rest, region, nullptr, RGN_COPY);
   HRGN captionRegion = CreateRectRgnIndirect(&caption);
@@ -104,8 +95,7 @@ LRESULT CCaptionPainter::OnNcPaint(HRGN region)
   return 0;
 }
 
-LRESULT CCaptionPainter::OnNcActivate(BOOL active)
-{
+LRESULT CCaptionPainter::OnNcActivate(BOOL active) {
   // A disabled frame (a modal box or the wizard is up) shows the inactive caption.
   if (!IsWindowEnabled(m_hWnd)) active = FALSE;
   if (static_cast<int>(active != FALSE) == m_lastActive) return TRUE;
@@ -119,21 +109,16 @@ LRESULT CCaptionPainter::OnNcActivate(BOOL active)
   return TRUE;
 }
 
-LRESULT CCaptionPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CCaptionPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_SETTEXT:
-      return OnSetText(wParam, lParam);
+    case WM_SETTEXT: return OnSetText(wParam, lParam);
     case WM_SYSCOLORCHANGE:
     case WM_SETTINGCHANGE:
       DiscardPictures();
       SendMessageW(m_hWnd, m_paintMessage, 0, 0);
       return 0;
-    case WM_NCPAINT:
-      return OnNcPaint(reinterpret_cast<HRGN>(wParam));
-    case WM_NCACTIVATE:
-      return OnNcActivate(static_cast<BOOL>(wParam));
-    default:
-      return CSubclassWnd::WindowProc(message, wParam, lParam);
+    case WM_NCPAINT: return OnNcPaint(reinterpret_cast<HRGN>(wParam));
+    case WM_NCACTIVATE: return OnNcActivate(static_cast<BOOL>(wParam));
+    default: return CSubclassWnd::WindowProc(message, wParam, lParam);
   }
 }

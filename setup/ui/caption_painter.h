@@ -42,8 +42,8 @@ class CCaptionPainter : public CSubclassWnd {
 
   HBITMAP m_active = nullptr;
   HBITMAP m_inactive = nullptr;
-  SIZE m_size{0, 0};        // of the cached pictures; {0, 0}: forgotten
-  int m_lastActive = -1;    // -1: unknown
+  SIZE m_size{0, 0};            // of the cached pictures; {0, 0}: forgotten
+  int m_lastActive = -1;        // -1: unknown
   BOOL m_markModified = FALSE;  // "*" after the title of a modified document: never used by setup
   UINT m_paintMessage = 0;
 };

@@ -21,8 +21,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_MESSAGE(WM_SETUP_SHOW_SPLASH, OnShowSplash)
 END_MESSAGE_MAP()
 
-BOOL CMainFrame::PreCreateWindow(CREATESTRUCTW& cs)
-{
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCTW& cs) {
   if (!CFrameWnd::PreCreateWindow(cs)) return FALSE;
   cs.style = WS_CAPTION | WS_SYSMENU;
   cs.dwExStyle = WS_EX_WINDOWEDGE;
@@ -34,8 +33,7 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCTW& cs)
   return TRUE;
 }
 
-int CMainFrame::OnCreate(LPCREATESTRUCTW cs)
-{
+int CMainFrame::OnCreate(LPCREATESTRUCTW cs) {
   if (CFrameWnd::OnCreate(cs) == -1) return -1;
   m_strTitle = AfxLoadString(IDS_APP_TITLE);
   CenterWindow(CWnd::GetDesktopWindow());
@@ -44,22 +42,19 @@ int CMainFrame::OnCreate(LPCREATESTRUCTW cs)
   return 0;
 }
 
-LRESULT CMainFrame::OnShowSplash(WPARAM, LPARAM)
-{
+LRESULT CMainFrame::OnShowSplash(WPARAM, LPARAM) {
   // Without a splash screen nothing would start the wizard: start it at once.
   if (!CSplashWindow::ShowSplashScreen(this)) PostMessage(WM_SETUP_START_WIZARD);
   return 0;
 }
 
-LRESULT CMainFrame::OnStartWizard(WPARAM, LPARAM)
-{
+LRESULT CMainFrame::OnStartWizard(WPARAM, LPARAM) {
   UpdateWindow();
   RunWizard();
   return 0;
 }
 
-void CMainFrame::RunWizard()
-{
+void CMainFrame::RunWizard() {
   RunSetupWizard(this);
   DestroyWindow();
 }
@@ -68,8 +63,7 @@ BOOL CMainFrame::OnQueryNewPalette() { return FALSE; }
 
 void CMainFrame::OnPaletteChanged(CWnd*) {}
 
-LRESULT CMainFrame::OnPaintCaption(WPARAM, LPARAM lParam)
-{
+LRESULT CMainFrame::OnPaintCaption(WPARAM, LPARAM lParam) {
   if (lParam == 0) {
     // The system's colours or fonts changed: the caption font is made again when next needed.
     m_captionFont.DeleteObject();
@@ -79,8 +73,7 @@ LRESULT CMainFrame::OnPaintCaption(WPARAM, LPARAM lParam)
   return 0;
 }
 
-void CMainFrame::DrawCaption(const CaptionPaintRequest& request)
-{
+void CMainFrame::DrawCaption(const CaptionPaintRequest& request) {
   CDC dc;
   dc.Attach(request.dc);
   const int W = request.width;
@@ -126,7 +119,8 @@ void CMainFrame::DrawCaption(const CaptionPaintRequest& request)
                      (IsZoomed(m_hWnd) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX) |
                          ((style & WS_MAXIMIZEBOX) ? 0 : DFCS_INACTIVE));
     buttonRect.OffsetRect(-(button - 2), 0);
-    DrawFrameControl(dc, &buttonRect, DFC_CAPTION, DFCS_CAPTIONMIN | ((style & WS_MINIMIZEBOX) ? 0 : DFCS_INACTIVE));
+    DrawFrameControl(dc, &buttonRect, DFC_CAPTION,
+                     DFCS_CAPTIONMIN | ((style & WS_MINIMIZEBOX) ? 0 : DFCS_INACTIVE));
     textRight = buttonRect.left;
   }
 

@@ -10,8 +10,7 @@ END_MESSAGE_MAP()
 
 CPlatformDialog::CPlatformDialog(CWnd* parent) : CDialog(IDD_PLATFORM, parent) {}
 
-BOOL CPlatformDialog::OnInitDialog()
-{
+BOOL CPlatformDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   CenterWindow(CWnd::GetDesktopWindow());
   return TRUE;

@@ -21,8 +21,7 @@ namespace {
 constexpr DWORD kStartSoundFlags = SND_ASYNC | SND_NODEFAULT | SND_NOWAIT;  // 0x2003
 
 // The Epoc32 installer named in setup.ini, or empty.
-std::string Epoc32Installer()
-{
+std::string Epoc32Installer() {
   char value[MAX_PATH] = {};
   const std::string ini = GetSetupFolder() + "setup.ini";
   GetPrivateProfileStringA("Apps", "Epoc32", "", value, MAX_PATH - 1, ini.c_str());
@@ -37,8 +36,7 @@ CSetupApp::CSetupApp() : CWinApp(L"Spectrum Emulator Setup") {}
 
 CSetupApp::~CSetupApp() { PlaySoundA(nullptr, nullptr, 0); }
 
-BOOL CSetupApp::InitInstance()
-{
+BOOL CSetupApp::InitInstance() {
   CSetupCommandLineInfo info;
   ParseCommandLine(info);
   m_bReport = info.m_switches.report;
@@ -75,8 +73,7 @@ BOOL CSetupApp::InitInstance()
   return TRUE;
 }
 
-BOOL CSetupApp::PreTranslateMessage(MSG* msg)
-{
+BOOL CSetupApp::PreTranslateMessage(MSG* msg) {
   if (CSplashWindow::PreTranslateAppMessage(msg)) return TRUE;
   return CWinApp::PreTranslateMessage(msg);
 }

@@ -5,8 +5,7 @@
 
 #include "platform/classlib/library_text.h"
 
-void CSetupCommandLineInfo::ParseParam(const wchar_t* param, BOOL flag, BOOL)
-{
+void CSetupCommandLineInfo::ParseParam(const wchar_t* param, BOOL flag, BOOL) {
   if (!param) return;
   std::wstring text = param;
   // A switch in double quotes ("/U..." as a shortcut or a shell may write it) is the same switch.

@@ -21,8 +21,7 @@ END_MESSAGE_MAP()
 namespace {
 
 // Arial of `tenthsOfPoint` at `weight` for `dc`.
-void MakeArial(CFont& font, int tenthsOfPoint, int weight, CDC* dc)
-{
+void MakeArial(CFont& font, int tenthsOfPoint, int weight, CDC* dc) {
   CFont base;
   base.CreatePointFont(tenthsOfPoint, L"Arial", dc);
   LOGFONTW lf{};
@@ -33,8 +32,7 @@ void MakeArial(CFont& font, int tenthsOfPoint, int weight, CDC* dc)
 
 }  // namespace
 
-int CSetupView::OnCreate(LPCREATESTRUCTW cs)
-{
+int CSetupView::OnCreate(LPCREATESTRUCTW cs) {
   if (CView::OnCreate(cs) == -1) return -1;
   m_titleButton.m_bEmbossed = TRUE;
   if (!m_titleButton.Create(AfxLoadString(IDS_PRODUCT_TITLE).c_str(), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
@@ -45,14 +43,12 @@ int CSetupView::OnCreate(LPCREATESTRUCTW cs)
   return 0;
 }
 
-void CSetupView::OnDestroy()
-{
+void CSetupView::OnDestroy() {
   PostQuitMessage(0);
   CView::OnDestroy();
 }
 
-void CSetupView::OnDraw(CDC* dc)
-{
+void CSetupView::OnDraw(CDC* dc) {
   CRect client;
   GetClientRect(&client);
 
@@ -92,15 +88,13 @@ void CSetupView::OnDraw(CDC* dc)
   dc->SelectObject(before);
 }
 
-void CSetupView::OnMouseMove(UINT, CPoint point)
-{
+void CSetupView::OnMouseMove(UINT, CPoint point) {
   const BOOL over = m_linkRect.PtInRect(point);
   if (over == !m_bNotHovered) return;
   m_bNotHovered = !over;
   InvalidateRect(&m_linkRect);
 }
 
-void CSetupView::OnLButtonDown(UINT, CPoint point)
-{
+void CSetupView::OnLButtonDown(UINT, CPoint point) {
   if (m_linkRect.PtInRect(point)) RunProgram(AfxLoadStringA(IDS_MAKER_ADDRESS), "", IDS_START_FAILED);
 }

@@ -9,8 +9,7 @@ namespace {
 class CSetupSheet : public CPropertySheet {
  public:
   explicit CSetupSheet(CWnd* parent) : CPropertySheet(L"Setup", parent) {}
-  BOOL OnInitDialog() override
-  {
+  BOOL OnInitDialog() override {
     CPropertySheet::OnInitDialog();
     CenterWindow();
     return TRUE;
@@ -19,8 +18,7 @@ class CSetupSheet : public CPropertySheet {
 
 }  // namespace
 
-INT_PTR RunSetupWizard(CWnd* parent)
-{
+INT_PTR RunSetupWizard(CWnd* parent) {
   CSetupSheet sheet(parent);
   CWelcomePage welcome;
   CGoPage go;

@@ -19,15 +19,13 @@ BEGIN_MESSAGE_MAP(CSplashWindow, CWnd)
   ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-CSplashWindow::~CSplashWindow()
-{
+CSplashWindow::~CSplashWindow() {
   if (s_splash == this) s_splash = nullptr;
 }
 
 void CSplashWindow::EnableSplashScreen(BOOL enable) { s_enabled = enable; }
 
-BOOL CSplashWindow::ShowSplashScreen(CWnd* owner)
-{
+BOOL CSplashWindow::ShowSplashScreen(CWnd* owner) {
   if (!s_enabled || s_splash) return s_splash != nullptr;
   auto* splash = new CSplashWindow;
   if (!splash->CreateSplash(owner)) {
@@ -39,8 +37,7 @@ BOOL CSplashWindow::ShowSplashScreen(CWnd* owner)
   return TRUE;
 }
 
-BOOL CSplashWindow::CreateSplash(CWnd* owner)
-{
+BOOL CSplashWindow::CreateSplash(CWnd* owner) {
   if (!m_bitmap.LoadBitmap(IDB_SPLASH)) return FALSE;
   BITMAP info{};
   m_bitmap.GetBitmap(&info);
@@ -49,16 +46,14 @@ BOOL CSplashWindow::CreateSplash(CWnd* owner)
   return CreateEx(0, cls, nullptr, WS_POPUP | WS_VISIBLE, 0, 0, info.bmWidth, info.bmHeight, m_owner, nullptr);
 }
 
-int CSplashWindow::OnCreate(LPCREATESTRUCTW cs)
-{
+int CSplashWindow::OnCreate(LPCREATESTRUCTW cs) {
   if (CWnd::OnCreate(cs) == -1) return -1;
   CenterWindow(CWnd::GetDesktopWindow());
   SetTimer(kSplashTimer, kSplashMs);
   return 0;
 }
 
-void CSplashWindow::OnPaint()
-{
+void CSplashWindow::OnPaint() {
   CPaintDC dc(this);
   CDC memory;
   if (!memory.CreateCompatibleDC(&dc)) return;
@@ -71,8 +66,7 @@ void CSplashWindow::OnPaint()
 
 void CSplashWindow::OnTimer(UINT_PTR) { HideSplashScreen(); }
 
-BOOL CSplashWindow::PreTranslateAppMessage(MSG* msg)
-{
+BOOL CSplashWindow::PreTranslateAppMessage(MSG* msg) {
   if (!s_splash) return FALSE;
   switch (msg->message) {
     case WM_KEYDOWN:
@@ -82,16 +76,12 @@ BOOL CSplashWindow::PreTranslateAppMessage(MSG* msg)
     case WM_MBUTTONDOWN:
     case WM_NCLBUTTONDOWN:
     case WM_NCRBUTTONDOWN:
-    case WM_NCMBUTTONDOWN:
-      s_splash->HideSplashScreen();
-      return TRUE;
-    default:
-      return FALSE;
+    case WM_NCMBUTTONDOWN: s_splash->HideSplashScreen(); return TRUE;
+    default: return FALSE;
   }
 }
 
-void CSplashWindow::HideSplashScreen()
-{
+void CSplashWindow::HideSplashScreen() {
   const HWND owner = m_owner;
   KillTimer(kSplashTimer);
   DestroyWindow();  // deletes this object

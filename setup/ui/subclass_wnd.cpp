@@ -8,16 +8,14 @@
 
 namespace {
 
-std::map<HWND, CSubclassWnd*>& HookMap()
-{
+std::map<HWND, CSubclassWnd*>& HookMap() {
   static std::map<HWND, CSubclassWnd*> map;
   return map;
 }
 
 }  // namespace
 
-LRESULT CALLBACK SubclassHookProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK SubclassHookProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   auto it = HookMap().find(hwnd);
   if (it == HookMap().end()) return DefWindowProcW(hwnd, message, wParam, lParam);
   CSubclassWnd* hook = it->second;
@@ -49,8 +47,7 @@ LRESULT CALLBACK SubclassHookProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 
 CSubclassWnd::~CSubclassWnd() { Unhook(); }
 
-BOOL CSubclassWnd::HookWindow(HWND hwnd)
-{
+BOOL CSubclassWnd::HookWindow(HWND hwnd) {
   if (!hwnd) {
     Unhook();
     return TRUE;
@@ -71,8 +68,7 @@ BOOL CSubclassWnd::HookWindow(HWND hwnd)
   return TRUE;
 }
 
-void CSubclassWnd::Unhook()
-{
+void CSubclassWnd::Unhook() {
   if (!m_hWnd) return;
   auto& map = HookMap();
   auto it = map.find(m_hWnd);
@@ -98,14 +94,12 @@ void CSubclassWnd::Unhook()
   m_pOldWndProc = nullptr;
 }
 
-LRESULT CSubclassWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CSubclassWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (m_pNext) return m_pNext->WindowProc(message, wParam, lParam);
   return CallWindowProcW(m_pOldWndProc, m_hWnd, message, wParam, lParam);
 }
 
-LRESULT CSubclassWnd::Default()
-{
+LRESULT CSubclassWnd::Default() {
   const MSG& msg = AfxCurrentMessage();
   return CSubclassWnd::WindowProc(msg.message, msg.wParam, msg.lParam);
 }

@@ -5,14 +5,12 @@ BEGIN_MESSAGE_MAP(CTitleButton, CButton)
   ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
-void CTitleButton::PreSubclassWindow()
-{
+void CTitleButton::PreSubclassWindow() {
   CButton::PreSubclassWindow();
   ModifyStyle(BS_TYPEMASK, BS_OWNERDRAW);
 }
 
-void CTitleButton::DrawItem(LPDRAWITEMSTRUCT dis)
-{
+void CTitleButton::DrawItem(LPDRAWITEMSTRUCT dis) {
   CDC dc;
   dc.Attach(dis->hDC);
   CFont base;

@@ -9,8 +9,7 @@
 
 CUpdatePage::CUpdatePage() : CPropertyPage(IDD_UPDATE_COMCTL) {}
 
-BOOL CUpdatePage::OnSetActive()
-{
+BOOL CUpdatePage::OnSetActive() {
   m_bUpdaterStarted = FALSE;
   if (CPropertySheet* sheet = GetSheet()) {
     sheet->SetWizardButtons(PSWIZB_FINISH);
@@ -19,8 +18,7 @@ BOOL CUpdatePage::OnSetActive()
   return CPropertyPage::OnSetActive();
 }
 
-BOOL CUpdatePage::OnWizardFinish()
-{
+BOOL CUpdatePage::OnWizardFinish() {
   if (m_bUpdaterStarted) return TRUE;
   if (!RunProgram(GetSetupFolder() + AfxLoadStringA(IDS_UPDATER_FILE), "", IDS_START_FAILED)) return TRUE;
   m_bUpdaterStarted = TRUE;
@@ -29,14 +27,13 @@ BOOL CUpdatePage::OnWizardFinish()
   return FALSE;  // stay: the user comes back here when the updater is done
 }
 
-BOOL CUpdatePage::OnQueryCancel()
-{
+BOOL CUpdatePage::OnQueryCancel() {
   if (m_bUpdaterStarted) return TRUE;
-  return SetupMessageBox(AfxLoadStringA(IDS_UPDATE_QUESTION), MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) == IDOK;
+  return SetupMessageBox(AfxLoadStringA(IDS_UPDATE_QUESTION), MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) ==
+         IDOK;
 }
 
-BOOL RunComctlUpdate(CWnd* parent)
-{
+BOOL RunComctlUpdate(CWnd* parent) {
   CPropertySheet sheet(L"", parent);
   CUpdatePage page;
   sheet.AddPage(&page);

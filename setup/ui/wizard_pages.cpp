@@ -14,8 +14,7 @@ namespace {
 constexpr const char* kDeviceName = "PC Companion";
 
 // String resource `id` with its %s filled in from `a` and `b`.
-std::string FormatText(UINT id, const char* a, const char* b = "")
-{
+std::string FormatText(UINT id, const char* a, const char* b = "") {
   const std::string format = AfxLoadStringA(id);
   char text[1024];
   std::snprintf(text, sizeof text, format.c_str(), a, b);
@@ -24,8 +23,7 @@ std::string FormatText(UINT id, const char* a, const char* b = "")
 
 }  // namespace
 
-BOOL CWizardPage::OnInitDialog()
-{
+BOOL CWizardPage::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   CWnd* picture = GetDlgItem(IDC_PAGE_PICTURE);
   CWnd* edge = GetDlgItem(IDC_PAGE_PICTURE_EDGE);
@@ -42,29 +40,25 @@ BOOL CWizardPage::OnInitDialog()
   return TRUE;
 }
 
-BOOL CWizardPage::OnQueryCancel()
-{
+BOOL CWizardPage::OnQueryCancel() {
   return SetupMessageBox(AfxLoadStringA(IDS_QUIT_QUESTION), MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) == IDOK;
 }
 
 CWelcomePage::CWelcomePage() : CWizardPage(IDD_WELCOME_PAGE) {}
 
-BOOL CWelcomePage::OnSetActive()
-{
+BOOL CWelcomePage::OnSetActive() {
   if (CPropertySheet* sheet = GetSheet()) sheet->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
   return CWizardPage::OnSetActive();
 }
 
-LRESULT CWelcomePage::OnWizardBack()
-{
+LRESULT CWelcomePage::OnWizardBack() {
   if (CPropertySheet* sheet = GetSheet()) sheet->PressButton(PSBTN_CANCEL);
   return -1;
 }
 
 CGoPage::CGoPage() : CWizardPage(IDD_GO_PAGE) {}
 
-BOOL CGoPage::OnSetActive()
-{
+BOOL CGoPage::OnSetActive() {
   const std::string product = AfxLoadStringA(IDS_PRODUCT_NAME);
   SetDlgItemText(IDC_GO_NEXT_STEP, AfxWideFromAnsi(FormatText(IDS_GO_NEXT_STEP, product.c_str(), kDeviceName)));
   SetDlgItemText(IDC_GO_CONNECTED, AfxWideFromAnsi(FormatText(IDS_GO_CONNECTED, kDeviceName)));
@@ -73,8 +67,7 @@ BOOL CGoPage::OnSetActive()
   return CWizardPage::OnSetActive();
 }
 
-LRESULT CGoPage::OnWizardNext()
-{
+LRESULT CGoPage::OnWizardNext() {
   const auto* app = dynamic_cast<CSetupApp*>(AfxGetApp());
   if (InstallForWindowsCE("APP", app ? app->m_bReport : FALSE)) return 0;
   // The failure has been shown: setup ends there instead of announcing a completed installation.
@@ -84,8 +77,7 @@ LRESULT CGoPage::OnWizardNext()
 
 CRegPage::CRegPage() : CWizardPage(IDD_REG_PAGE) {}
 
-BOOL CRegPage::OnSetActive()
-{
+BOOL CRegPage::OnSetActive() {
   if (CPropertySheet* sheet = GetSheet()) sheet->SetWizardButtons(PSWIZB_FINISH);
   return CWizardPage::OnSetActive();
 }

@@ -8,8 +8,7 @@ class CWizardPage : public CPropertyPage {
  public:
   explicit CWizardPage(UINT templateId) : CPropertyPage(templateId) {}
 
-
-  BOOL OnInitDialog() override;  // fits the picture to its marker
+  BOOL OnInitDialog() override;   // fits the picture to its marker
   BOOL OnQueryCancel() override;  // asks whether to quit
 };
 

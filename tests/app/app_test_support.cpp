@@ -52,7 +52,8 @@ UINT IconOf(HWND box)
             continue;
         }
         const HICON shown = reinterpret_cast<HICON>(SendMessageW(control, STM_GETICON, 0, 0));
-        const std::pair<LPCWSTR, UINT> icons[] = {{IDI_HAND, MB_ICONSTOP}, {IDI_QUESTION, MB_ICONQUESTION},
+        const std::pair<LPCWSTR, UINT> icons[] = {{IDI_HAND, MB_ICONSTOP},
+                                                  {IDI_QUESTION, MB_ICONQUESTION},
                                                   {IDI_EXCLAMATION, MB_ICONWARNING},
                                                   {IDI_ASTERISK, MB_ICONINFORMATION}};
         for (const auto& [name, type] : icons) {
@@ -104,8 +105,7 @@ bool WriteBytes(const std::wstring& path, const std::vector<uint8_t>& bytes)
     return fclose(f) == 0 && ok;
 }
 
-bool WriteProgramSnapshot(const std::wstring& path, const std::vector<uint8_t>& code, uint8_t pixels,
-                          uint8_t attribute)
+bool WriteProgramSnapshot(const std::wstring& path, const std::vector<uint8_t>& code, uint8_t pixels, uint8_t attribute)
 {
     PlainMachineOwner owner;
     CSpectrumMachine machine(owner);
@@ -178,8 +178,7 @@ int64_t RecordNumber(int index)
 {
     DWORD value = 0, bytes = sizeof value, type = 0;
     const std::wstring name = std::to_wstring(index);
-    if (RegGetValueW(HKEY_CURRENT_USER, kRecordKey, name.c_str(), RRF_RT_ANY, &type, &value, &bytes) !=
-            ERROR_SUCCESS ||
+    if (RegGetValueW(HKEY_CURRENT_USER, kRecordKey, name.c_str(), RRF_RT_ANY, &type, &value, &bytes) != ERROR_SUCCESS ||
         type != REG_DWORD) {
         return -1;
     }
@@ -201,8 +200,8 @@ std::wstring RecordText(int index)
 DWORD OptionValue(const wchar_t* name)
 {
     DWORD value = 0xFFFFFFFF, bytes = sizeof value;
-    RegGetValueW(HKEY_CURRENT_USER, L"Software\\Veltrix.BV\\Spectrum\\Options", name, RRF_RT_REG_DWORD, nullptr,
-                 &value, &bytes);
+    RegGetValueW(HKEY_CURRENT_USER, L"Software\\Veltrix.BV\\Spectrum\\Options", name, RRF_RT_REG_DWORD, nullptr, &value,
+                 &bytes);
     return value;
 }
 
@@ -373,7 +372,8 @@ bool Matches(const WindowSearch& search, HWND window)
 
 HWND WaitFor(WindowSearch search, DWORD timeoutMs)
 {
-    return testbench::WaitForWindowOf(search.pid, [&](HWND window) { return Matches(search, window); }, timeoutMs);
+    return testbench::WaitForWindowOf(
+        search.pid, [&](HWND window) { return Matches(search, window); }, timeoutMs);
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ std::wstring LastFileValue()
 {
     wchar_t buffer[512] = {};
     DWORD bytes = sizeof buffer;
-    if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Veltrix.BV\\Spectrum\\Files", L"LastFile", RRF_RT_REG_SZ,
-                     nullptr, buffer, &bytes) != ERROR_SUCCESS) {
+    if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Veltrix.BV\\Spectrum\\Files", L"LastFile", RRF_RT_REG_SZ, nullptr,
+                     buffer, &bytes) != ERROR_SUCCESS) {
         return L"<none>";
     }
     return buffer;
@@ -103,9 +103,9 @@ TEST_F(commands, faster_and_slower_follow_their_table)
     struct Case {
         int from, faster, slower;
     };
-    const Case cases[] = {{1, 2, 1},     {2, 3, 1},     {8, 9, 7},     {9, 12, 8},   {10, 12, 9},
-                          {11, 12, 10}, {12, 16, 9},   {13, 16, 9},   {15, 16, 9},  {16, 25, 12},
-                          {24, 25, 12}, {25, 50, 16},  {30, 50, 16},  {49, 50, 16}, {50, 50, 25}};
+    const Case cases[] = {{1, 2, 1},    {2, 3, 1},    {8, 9, 7},    {9, 12, 8},   {10, 12, 9},
+                          {11, 12, 10}, {12, 16, 9},  {13, 16, 9},  {15, 16, 9},  {16, 25, 12},
+                          {24, 25, 12}, {25, 50, 16}, {30, 50, 16}, {49, 50, 16}, {50, 50, 25}};
     for (const Case& c : cases) {
         machine->framesPerRefresh = c.from;
         Send(ID_SPECTRUM_FASTER);
@@ -326,7 +326,8 @@ TEST_F(commands, save_refuses_a_write_protected_file_and_leaves_no_temporary)
     HANDLE find = FindFirstFileW(TestPath(L"save folder\\*.*").c_str(), &found);
     ASSERT_NE(find, INVALID_HANDLE_VALUE);
     do {
-        if (found.cFileName[0] != L'.') names.push_back(found.cFileName);
+        if (found.cFileName[0] != L'.')
+            names.push_back(found.cFileName);
     } while (FindNextFileW(find, &found));
     FindClose(find);
     std::sort(names.begin(), names.end());

@@ -82,17 +82,17 @@ TEST(emulator_view, key_strip_taps_for_each_panel_shift)
     using namespace krovel::zxkey;
     const struct {
         int shift, x, y;
-        uint32_t joystick;         // expected Kempston bits while held
-        krovel::SpectrumKey key;   // expected Spectrum key while held (when no joystick bit)
-        int height;                // strip height
+        uint32_t joystick;        // expected Kempston bits while held
+        krovel::SpectrumKey key;  // expected Spectrum key while held (when no joystick bit)
+        int height;               // strip height
     } cases[] = {
-        {0, 130, 10, 1, {}, 72},       // right arrow: joystick right
-        {0, 60, 10, 2, {}, 72},        // left arrow
-        {0, 1, 10, 0, Space, 72},      // left of the keys: space
-        {0, 100, 60, 0, K5, 72},       // speed key 4 ('5')
-        {24, 130, 30, 0, K6, 48},      // 48 high: y 30 is the lower row, speed key 5 ('6')
-        {-24, 130, 70, 1, {}, 96},     // 96 high: y 70 still the upper row
-        {-24, 230, 80, 0, K0, 96},     // speed key 9 ('0')
+        {0, 130, 10, 1, {}, 72},    // right arrow: joystick right
+        {0, 60, 10, 2, {}, 72},     // left arrow
+        {0, 1, 10, 0, Space, 72},   // left of the keys: space
+        {0, 100, 60, 0, K5, 72},    // speed key 4 ('5')
+        {24, 130, 30, 0, K6, 48},   // 48 high: y 30 is the lower row, speed key 5 ('6')
+        {-24, 130, 70, 1, {}, 96},  // 96 high: y 70 still the upper row
+        {-24, 230, 80, 0, K0, 96},  // speed key 9 ('0')
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "shift " << c.shift << " at " << c.x << "," << c.y);
@@ -141,8 +141,8 @@ TEST(emulator_view, pause_shows_the_notice_and_stops_the_frames)
         }
     }
     EXPECT_GT(red, 30);
-    EXPECT_GT(box, 80 * 30 * 8 / 10);  // the frame lines may take the paper's grey
-    EXPECT_EQ(shot.At(80, 96), kWhite);  // left of the box
+    EXPECT_GT(box, 80 * 30 * 8 / 10);     // the frame lines may take the paper's grey
+    EXPECT_EQ(shot.At(80, 96), kWhite);   // left of the box
     EXPECT_EQ(shot.At(100, 20), kWhite);  // the picture around it stays
 
     // Paused: the frame task keeps its place and runs no frame.
@@ -175,7 +175,7 @@ TEST(emulator_view, hibernation_releases_the_view_and_activation_reopens_the_fil
     EXPECT_EQ(GetMainView(), nullptr);
     EXPECT_TRUE(frame->m_bReleased);
     EXPECT_EQ(emulator.app->idleTasks.Count(), 0);  // no frame task without a view
-    frame->SendMessage(WM_HIBERNATE);                // a second request changes nothing
+    frame->SendMessage(WM_HIBERNATE);               // a second request changes nothing
     EXPECT_EQ(GetMainView(), nullptr);
 
     frame->SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);

@@ -15,15 +15,13 @@ TEST(key_strip, taps_send_the_key_under_the_stylus)
     const struct {
         int shift, x, y, code;
     } cases[] = {
-        {0, 130, 10, VK_RIGHT},   {0, 239, 10, VK_SPACE}, {0, 199, 10, VK_SPACE}, {0, 1, 10, VK_SPACE},
-        {0, 119, 10, VK_SPACE},   {0, 40, 10, VK_LEFT},   {0, 200, 10, VK_RETURN}, {0, 238, 10, VK_SPACE},
-        {0, 130, 53, VK_SPACE},   // last pixel row of the upper row
-        {0, 100, 60, 'M'},        // speed key 4
-        {0, 230, 60, 'Z'},        // speed key 9
-        {0, 5, 54, 'Q'},
-        {24, 130, 30, '1'},       // 48 high: y 30 is in the lower row
-        {24, 130, 28, VK_RIGHT}, {24, 130, 29, VK_SPACE},
-        {-24, 130, 70, VK_RIGHT}, // 96 high
+        {0, 130, 10, VK_RIGHT},  {0, 239, 10, VK_SPACE},  {0, 199, 10, VK_SPACE},
+        {0, 1, 10, VK_SPACE},    {0, 119, 10, VK_SPACE},  {0, 40, 10, VK_LEFT},
+        {0, 200, 10, VK_RETURN}, {0, 238, 10, VK_SPACE},  {0, 130, 53, VK_SPACE},  // last pixel row of the upper row
+        {0, 100, 60, 'M'},                                                         // speed key 4
+        {0, 230, 60, 'Z'},                                                         // speed key 9
+        {0, 5, 54, 'Q'},         {24, 130, 30, '1'},                               // 48 high: y 30 is in the lower row
+        {24, 130, 28, VK_RIGHT}, {24, 130, 29, VK_SPACE}, {-24, 130, 70, VK_RIGHT},  // 96 high
         {-24, 60, 78, 'O'},
     };
     for (const auto& c : cases) {

@@ -112,14 +112,14 @@ TEST(krovel_exe, snapshot_on_the_command_line_runs_in_the_window_and_takes_keys)
     RECT picture{};
     GetWindowRect(display, &picture);
     MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&picture), 2);
-    EXPECT_GE(picture.left, 0);                     // the whole picture in the window
+    EXPECT_GE(picture.left, 0);  // the whole picture in the window
     EXPECT_LE(picture.right, client.right);
     HWND strip = FindDescendant(main, 1235);
     ASSERT_NE(strip, nullptr);
     RECT keys{};
     GetWindowRect(strip, &keys);
     MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&keys), 2);
-    EXPECT_LE(keys.bottom, client.bottom);          // and the key strip below it
+    EXPECT_LE(keys.bottom, client.bottom);  // and the key strip below it
     EXPECT_GE(keys.top, picture.bottom);
 
     EXPECT_TRUE(WaitForPixel(display, 100, 100, kWhite));
@@ -137,9 +137,11 @@ std::vector<uint8_t> BlueScreenTape()
 {
     const std::vector<uint8_t> program = {0x00, 0x0A, 0x0B, 0x00, 0xDA, '1', 0x0E, 0, 0, 1, 0, 0, ':', 0xFB, 0x0D};
     std::vector<uint8_t> header = {0x00};  // a program
-    for (char c : std::string("blue      ")) header.push_back(uint8_t(c));
+    for (char c : std::string("blue      "))
+        header.push_back(uint8_t(c));
     const uint8_t length = uint8_t(program.size());
-    for (uint8_t b : {length, uint8_t(0), uint8_t(10), uint8_t(0), length, uint8_t(0)}) header.push_back(b);
+    for (uint8_t b : {length, uint8_t(0), uint8_t(10), uint8_t(0), length, uint8_t(0)})
+        header.push_back(b);
     std::vector<uint8_t> tape;
     const std::vector<uint8_t>* blocks[] = {&header, &program};
     for (const std::vector<uint8_t>* block : blocks) {
@@ -352,10 +354,10 @@ TEST(krovel_exe, hibernation_gives_the_view_back_with_the_file_reopened)
     ChildEmulator child(L"\"" + path + L"\"");
     HWND main = StartUp(child);
     ASSERT_NE(main, nullptr);
-    SendMessageW(main, 0x03FF, 0, 0);  // WM_HIBERNATE
+    SendMessageW(main, 0x03FF, 0, 0);                // WM_HIBERNATE
     EXPECT_EQ(FindDescendant(main, 1234), nullptr);  // the view and its windows are gone
     PostMessageW(main, WM_ACTIVATE, WA_ACTIVE, 0);
-    EXPECT_TRUE(child.DismissSplash(10000));        // the recreated view starts as at start-up
+    EXPECT_TRUE(child.DismissSplash(10000));  // the recreated view starts as at start-up
     const ULONGLONG end = GetTickCount64() + 10000;
     HWND display = nullptr;
     while (!display && GetTickCount64() < end) {

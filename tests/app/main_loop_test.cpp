@@ -96,7 +96,13 @@ TEST(main_loop, finished_task_is_removed_and_the_next_takes_its_place)
     app.m_pMainWnd = &main;
     static int onceRuns = 0;
     onceRuns = 0;
-    app.AddIdleTask(0, [](void*) { ++onceRuns; return 0; }, nullptr);
+    app.AddIdleTask(
+        0,
+        [](void*) {
+            ++onceRuns;
+            return 0;
+        },
+        nullptr);
     app.AddIdleTask(0, LoopProbe::Task, &app);
     app.Run();
     EXPECT_EQ(onceRuns, 1);

@@ -159,9 +159,8 @@ TEST_F(settings_fields, record_layout_is_pinned)
     model.fontName = L"Courier";
     Save(model);
 
-    const std::vector<int64_t> expected = {11,  12,  13,  14,  15,  16,  3,   77,  300, 200, 0,   300, 200,
-                                           'W', 'S', 'A', 'D', 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H',
-                                           'I', 'J', 2,   8};
+    const std::vector<int64_t> expected = {11,  12,  13,  14,  15,  16,  3,   77,  300, 200, 0,   300, 200, 'W', 'S',
+                                           'A', 'D', 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 2,   8};
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(RecordNumber(static_cast<int>(i + 1)), expected[i]) << "value " << i + 1;
     }
@@ -195,11 +194,26 @@ TEST_F(settings_fields, defaults_and_stored_names_are_pinned)
             section.emplace_back(field.name);
         }
     }
-    const std::vector<std::wstring> expected = {
-        L"AllowKempston", L"AllowKempstonPen", L"AllowKempstonArrowKeys", L"AllowKempstonTab",
-        L"iAllowKempstonEnter", L"iAllowKempstonSpace", L"CursorMap0", L"CursorMap1", L"CursorMap2",
-        L"CursorMap3", L"SpeedKey0", L"SpeedKey1", L"SpeedKey2", L"SpeedKey3", L"SpeedKey4", L"SpeedKey5",
-        L"SpeedKey6", L"SpeedKey7", L"SpeedKey8", L"SpeedKey9"};
+    const std::vector<std::wstring> expected = {L"AllowKempston",
+                                                L"AllowKempstonPen",
+                                                L"AllowKempstonArrowKeys",
+                                                L"AllowKempstonTab",
+                                                L"iAllowKempstonEnter",
+                                                L"iAllowKempstonSpace",
+                                                L"CursorMap0",
+                                                L"CursorMap1",
+                                                L"CursorMap2",
+                                                L"CursorMap3",
+                                                L"SpeedKey0",
+                                                L"SpeedKey1",
+                                                L"SpeedKey2",
+                                                L"SpeedKey3",
+                                                L"SpeedKey4",
+                                                L"SpeedKey5",
+                                                L"SpeedKey6",
+                                                L"SpeedKey7",
+                                                L"SpeedKey8",
+                                                L"SpeedKey9"};
     EXPECT_EQ(section, expected);
 
     // The options beside the record, with their defaults while nothing is stored.

@@ -49,10 +49,10 @@ TEST(settings_record, first_start_writes_the_record_in_its_order)
         int index;
         int64_t value;
     } numbers[] = {
-        {1, 100}, {8, 1}, {9, 1}, {10, 1}, {11, 0}, {12, 0}, {13, 1}, {14, 0}, {15, 0}, {16, 256}, {17, 192},
-        {19, 256}, {20, 192}, {21, 0}, {24, 0}, {25, '1'}, {29, '5'}, {33, '9'}, {34, '0'}, {35, 0}, {36, 6},
-        {38, 0},   // the view's last folder: empty
-        {39, 100}, // the screen window's font size
+        {1, 100},  {8, 1},    {9, 1},    {10, 1},   {11, 0},   {12, 0}, {13, 1}, {14, 0},
+        {15, 0},   {16, 256}, {17, 192}, {19, 256}, {20, 192}, {21, 0}, {24, 0}, {25, '1'},
+        {29, '5'}, {33, '9'}, {34, '0'}, {35, 0},   {36, 6},   {38, 0},  // the view's last folder: empty
+        {39, 100},                                                       // the screen window's font size
         {40, 6},
     };
     for (const auto& n : numbers) {
@@ -67,16 +67,18 @@ TEST(settings_record, first_start_writes_the_record_in_its_order)
 TEST(settings_record, start_reads_the_record_back_value_by_value)
 {
     ClearEmulatorRegistry();
-    { InProcessEmulator first; }  // a record with everything in its place
-    SetRecordNumber(8, 0);        // AllowKempston
-    SetRecordNumber(9, 0);        // AllowKempstonArrowKeys: forced back to 1
+    {
+        InProcessEmulator first;
+    }                       // a record with everything in its place
+    SetRecordNumber(8, 0);  // AllowKempston
+    SetRecordNumber(9, 0);  // AllowKempstonArrowKeys: forced back to 1
     SetRecordNumber(10, 0);
     SetRecordNumber(11, 1);
     SetRecordNumber(12, 1);
     SetRecordNumber(13, 0);
-    SetRecordNumber(14, 1);       // Wider
+    SetRecordNumber(14, 1);  // Wider
     SetRecordNumber(15, 77);
-    SetRecordNumber(18, 0);       // sound off
+    SetRecordNumber(18, 0);  // sound off
     const uint16_t cursor[4] = {'W', 'S', 'A', 'D'};
     for (int i = 0; i < 4; ++i) {
         SetRecordNumber(21 + i, cursor[i]);
@@ -114,7 +116,9 @@ TEST(settings_record, start_reads_the_record_back_value_by_value)
 TEST(settings_record, zero_speed_keys_and_an_empty_font_keep_their_defaults)
 {
     ClearEmulatorRegistry();
-    { InProcessEmulator first; }
+    {
+        InProcessEmulator first;
+    }
     for (int i = 0; i < 10; ++i) {
         SetRecordNumber(25 + i, 0);
     }
@@ -138,7 +142,9 @@ TEST(settings_record, zero_speed_keys_and_an_empty_font_keep_their_defaults)
 TEST(settings_record, a_record_of_another_version_is_ignored)
 {
     ClearEmulatorRegistry();
-    { InProcessEmulator first; }
+    {
+        InProcessEmulator first;
+    }
     SetRecordNumber(1, 99);
     SetRecordNumber(8, 0);
     InProcessEmulator emulator;
@@ -198,7 +204,9 @@ TEST(settings_record, enter_and_space_are_read_each_from_its_own_place)
 {
     for (const auto& [enter, space] : {std::pair{1, 0}, std::pair{0, 1}}) {
         ClearEmulatorRegistry();
-        { InProcessEmulator first; }
+        {
+            InProcessEmulator first;
+        }
         SetRecordNumber(11, enter);  // iAllowKempstonEnter
         SetRecordNumber(12, space);  // iAllowKempstonSpace
         InProcessEmulator emulator;

@@ -16,8 +16,8 @@ TEST(startup_file, split_path_cases)
         const wchar_t* name;
     } cases[] = {
         {L"\\My Documents\\Some Game.sna", 1, L"\\My Documents\\", L"Some Game.sna"},
-        {L"game.z80", 1, L"\\", L"game.z80"},                // bare name: root folder
-        {L"\\game.z80", 1, L"\\", L"game.z80"},              // only backslash first
+        {L"game.z80", 1, L"\\", L"game.z80"},                 // bare name: root folder
+        {L"\\game.z80", 1, L"\\", L"game.z80"},               // only backslash first
         {L"  \\Games\\x.tap \t", 1, L"\\Games\\", L"x.tap"},  // white space dropped at both ends
         {L"Z:\\work\\dir\\", 1, L"Z:\\work\\dir\\", L""},
     };
@@ -56,8 +56,12 @@ TEST(startup_file, choice_from_command_line_or_last_file)
         const wchar_t* folder;
         const wchar_t* name;
     } cases[] = {
-        {"quoted path with spaces", {true, true, L"\\My Docs\\Jet Set Willy.z80", L"\\My"}, L"\\old\\x.sna", true,
-         L"\\My Docs\\", L"Jet Set Willy.z80"},
+        {"quoted path with spaces",
+         {true, true, L"\\My Docs\\Jet Set Willy.z80", L"\\My"},
+         L"\\old\\x.sna",
+         true,
+         L"\\My Docs\\",
+         L"Jet Set Willy.z80"},
         {"bare name", {true, false, L"", L"manic.sna"}, L"", true, L"\\", L"manic.sna"},
         {"file name keeping its quotes", {true, false, L"", L"\"\\a\\b.tap\""}, L"", true, L"\\a\\", L"b.tap"},
         {"empty quotes", {true, true, L"", L"\"\""}, L"\\old\\x.sna", false, L"", L""},

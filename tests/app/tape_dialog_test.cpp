@@ -59,8 +59,8 @@ const Bytes kBlueProgram = {0x00, 0x0A, 0x0B, 0x00, 0xDA, '1', 0x0E, 0, 0, 1, 0,
 
 Bytes BlueTap()
 {
-    return krovel::test::TapOf({RomBlock(0x00, ProgramHeader("blue", uint16_t(kBlueProgram.size()), 10)),
-                                RomBlock(0xFF, kBlueProgram)});
+    return krovel::test::TapOf(
+        {RomBlock(0x00, ProgramHeader("blue", uint16_t(kBlueProgram.size()), 10)), RomBlock(0xFF, kBlueProgram)});
 }
 
 std::wstring WriteTape(const std::wstring& name, const Bytes& bytes)
@@ -137,7 +137,10 @@ protected:
         machine = view->machine.get();
         ASSERT_NE(machine, nullptr);
     }
-    void TearDown() override { krovel::app::runFileDialog = [](CFileDialog& d) { return d.DoModal(); }; }
+    void TearDown() override
+    {
+        krovel::app::runFileDialog = [](CFileDialog& d) { return d.DoModal(); };
+    }
 
     krovel::TapeDeck& Deck() { return machine->Tape(); }
     // Runs the machine itself, as the frame task does, for n frames.
@@ -352,8 +355,8 @@ TEST_F(tape, dialog_fits_a_240_pixel_screen_and_widens_on_a_wider_one)
 TEST_F(tape, load_tape_resets_and_loads_the_program_from_the_tape)
 {
     ASSERT_TRUE(Deck().OpenTape(WriteTape(L"load me.tap", BlueTap())));
-    Deck().SelectBlock(1);               // wherever the tape was, it loads from its start
-    machine->WriteByte(0x8000, 0x5A);    // and the machine is reset first
+    Deck().SelectBlock(1);             // wherever the tape was, it loads from its start
+    machine->WriteByte(0x8000, 0x5A);  // and the machine is reset first
     krovel::app::LoadTapeCommand(*view);
     EXPECT_NE(machine->ReadByte(0x8000), 0x5A);
     emulator->RunFrames(300, 20000);
@@ -513,8 +516,9 @@ TEST_F(tape, tape_that_cannot_be_read_shows_the_box_with_the_file_and_the_reason
         bool create;
     } cases[] = {
         {L"cut short.tzx", cut, true},
-        {L"cut header.csw", Bytes{'C', 'o', 'm', 'p', 'r', 'e', 's', 's', 'e', 'd', ' ', 'S', 'q', 'u', 'a', 'r', 'e',
-                                  ' ', 'W', 'a', 'v', 'e', 0x1A, 1, 1}, true},
+        {L"cut header.csw", Bytes{'C', 'o', 'm', 'p', 'r', 'e', 's', 's', 'e', 'd',  ' ', 'S', 'q',
+                                  'u', 'a', 'r', 'e', ' ', 'W', 'a', 'v', 'e', 0x1A, 1,   1},
+         true},
         {L"missing.tap", {}, false},
     };
     for (const auto& c : cases) {

@@ -106,8 +106,15 @@ TEST_F(framework_app_ui, loading_a_record_follows_its_version_and_marker) {
   } cases[] = {
       {"full record", {100, 19198282, 60, RBBS_BREAK, 70, 0, 24, 120, 0}, 60, 70, TRUE, FALSE, 24, true, 2},
       {"marker 0 keeps the bands", {100, 0, 60, RBBS_BREAK, 70, 0, 24, 140, 0}, 17, 17, FALSE, TRUE, 0, true, 3},
-      {"other version restores nothing", {99, 19198282, 60, RBBS_BREAK, 70, 0, 24, 140, 0}, 17, 17, FALSE, TRUE, 0,
-       false, 0},
+      {"other version restores nothing",
+       {99, 19198282, 60, RBBS_BREAK, 70, 0, 24, 140, 0},
+       17,
+       17,
+       FALSE,
+       TRUE,
+       0,
+       false,
+       0},
       {"first start", {}, 17, 17, FALSE, TRUE, 0, false, 0},
       {"junk panel shift", {100, 19198282, 60, 0, 70, 1, 1000, 100, 0}, 60, 70, FALSE, TRUE, 0, true, 1},
   };
@@ -143,10 +150,8 @@ TEST_F(framework_app_ui, band_height_change_sets_panel_shift_and_places_the_key_
     int shift;
     const char* strip;
   } cases[] = {
-      {true, 240, 24, "keystrip 0 24 240 216 192"},
-      {true, 317, 0, "keystrip 0 24 240 293 192"},
-      {false, 400, -24, "keystrip 0 0 240 400 192"},
-      {false, 240, 0, "keystrip 0 0 240 240 192"},
+      {true, 240, 24, "keystrip 0 24 240 216 192"},  {true, 317, 0, "keystrip 0 24 240 293 192"},
+      {false, 400, -24, "keystrip 0 0 240 400 192"}, {false, 240, 0, "keystrip 0 0 240 240 192"},
       {false, 316, 0, "keystrip 0 0 240 316 192"},
   };
   for (const Case& c : cases) {
@@ -228,7 +233,7 @@ TEST_F(framework_app_ui, hibernation_releases_the_view_once_and_activation_recre
   // Created at the saved rectangle; adding its window moved it to the origin, keeping the size
   // (the emulator's view moves itself to the view area at its update).
   EXPECT_EQ(ViewRect().Size(), before.Size());
-  EXPECT_TRUE(LogHas("model.load"));  // the record is read into the new view
+  EXPECT_TRUE(LogHas("model.load"));                // the record is read into the new view
   EXPECT_FALSE(LogHas("container.initialupdate"));  // posted, not yet run
   PumpPending();
   EXPECT_EQ(LogCount("container.initialupdate"), 1);
@@ -316,16 +321,17 @@ TEST_F(framework_app_ui, destruction_saves_the_layout_record) {
 TEST_F(framework_app_ui, button_band_holds_the_seven_buttons_with_their_tooltips) {
   ASSERT_NE(Create(), nullptr);
   HWND bands = frame->GetBandsWindow();
-  HWND bar = CommandBands_GetCommandBar(bands, static_cast<UINT>(SendMessageW(bands, RB_IDTOINDEX, kButtonBandId, 0)));
+  HWND bar =
+      CommandBands_GetCommandBar(bands, static_cast<UINT>(SendMessageW(bands, RB_IDTOINDEX, kButtonBandId, 0)));
   ASSERT_NE(bar, nullptr);
   struct Entry {
     int image;
     int command;
     const wchar_t* tooltip;
   } entries[] = {
-      {-1, 0, nullptr},         {0, 57600, L"Load game"}, {1, 32024, L"Properties"},    {-1, 0, nullptr},
-      {2, 32019, L"Slower"},    {3, 32020, L"Pause/continue"}, {4, 32018, L"Faster"},  {-1, 0, nullptr},
-      {5, 32030, L"Pan left"},  {6, 32031, L"Pan right"}, {-1, 0, nullptr},
+      {-1, 0, nullptr},        {0, 57600, L"Load game"},      {1, 32024, L"Properties"}, {-1, 0, nullptr},
+      {2, 32019, L"Slower"},   {3, 32020, L"Pause/continue"}, {4, 32018, L"Faster"},     {-1, 0, nullptr},
+      {5, 32030, L"Pan left"}, {6, 32031, L"Pan right"},      {-1, 0, nullptr},
   };
   ASSERT_EQ(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0), 11);
   for (int i = 0; i < 11; ++i) {

@@ -81,7 +81,9 @@ class framework_dialog_base : public ::testing::Test {
 }  // namespace
 
 TEST_F(framework_dialog_base, first_move_places_the_dialog_at_full_width) {
-  struct Case { int height, y; } cases[] = {{150, 45}, {239, 0}, {260, 0}, {100, 70}};
+  struct Case {
+    int height, y;
+  } cases[] = {{150, 45}, {239, 0}, {260, 0}, {100, 70}};
   for (const Case& c : cases) {
     PlainDialog dialog(frame, c.height);
     CRect placed;

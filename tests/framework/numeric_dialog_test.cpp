@@ -62,7 +62,8 @@ class framework_numeric_dialog : public ::testing::Test {
   }
   std::wstring StatusText() const {
     wchar_t text[64] = L"";
-    if (SendMessageW(status, CB_GETCOUNT, 0, 0) > 0) SendMessageW(status, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
+    if (SendMessageW(status, CB_GETCOUNT, 0, 0) > 0)
+      SendMessageW(status, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
     return text;
   }
   RecordingModel* model = nullptr;
@@ -73,10 +74,13 @@ class framework_numeric_dialog : public ::testing::Test {
 }  // namespace
 
 TEST(framework_numeric_dialog_unpack, two_characters_per_unit_low_byte_first) {
-  struct Case { std::wstring packed; std::wstring text; } cases[] = {
+  struct Case {
+    std::wstring packed;
+    std::wstring text;
+  } cases[] = {
       {Pack("Hi"), L"Hi"},
-      {Pack("abc"), L"abc"},                 // odd length: the last high byte is empty
-      {Pack("Keys  \t "), L"Keys"},          // trailing white space removed
+      {Pack("abc"), L"abc"},         // odd length: the last high byte is empty
+      {Pack("Keys  \t "), L"Keys"},  // trailing white space removed
       {Pack(std::string(80, 'x')), std::wstring(73, L'x')},
       {L"", L""},
   };
@@ -96,7 +100,11 @@ TEST_F(framework_numeric_dialog, setup_turns_marked_statics_into_numeric_edits) 
     EXPECT_EQ(dialog.GetIntegerEditCount(), 2);  // "CIntegerEdit" and "CIntegerEditAge"
     EXPECT_EQ(dialog.GetFloatEditCount(), 1);
     EXPECT_EQ(dialog.GetCardinalEditCount(), 1);
-    struct Expect { int id; const CRuntimeClass* kind; CRect dlu; } edits[] = {
+    struct Expect {
+      int id;
+      const CRuntimeClass* kind;
+      CRect dlu;
+    } edits[] = {
         {1101, RUNTIME_CLASS(CIntegerEdit), {10, 10, 70, 22}},
         {1102, RUNTIME_CLASS(CFloatEdit), {10, 26, 70, 38}},
         {1103, RUNTIME_CLASS(CCardinalEdit), {10, 42, 70, 54}},
@@ -175,9 +183,7 @@ TEST_F(framework_numeric_dialog, poke_checks_address_then_value_and_enter_confir
         dialog.SetDlgItemText(1031, L"12abc");
         PostMessageW(address, WM_KEYDOWN, VK_RETURN, 1);
         break;
-      default:
-        ADD_FAILURE() << "Enter did not confirm the dialog";
-        dialog.EndDialog(IDCANCEL);
+      default: ADD_FAILURE() << "Enter did not confirm the dialog"; dialog.EndDialog(IDCANCEL);
     }
     return 1;  // keep the idle kicks coming: one step per kick
   };

@@ -59,12 +59,12 @@ TEST(framework_numeric_edit, each_kind_filters_the_characters_of_a_number) {
       {Kind::Numeric, L"12", 2, L'3', L"123"},
       {Kind::Numeric, L"12", 2, L'a', L"12"},
       {Kind::Numeric, L"12", 2, L' ', L"12"},
-      {Kind::Numeric, L"12", 2, L'-', L"12-"},       // the base takes '-' anywhere
+      {Kind::Numeric, L"12", 2, L'-', L"12-"},  // the base takes '-' anywhere
       {Kind::Numeric, one_sep_five, 3, sep, one_sep_five + sep},
-      {Kind::Numeric, L"12", 2, 8, L"1"},            // backspace
-      {Kind::Float, L"12", 2, L'-', L"12"},          // '-' only at the start
+      {Kind::Numeric, L"12", 2, 8, L"1"},    // backspace
+      {Kind::Float, L"12", 2, L'-', L"12"},  // '-' only at the start
       {Kind::Float, L"12", 0, L'-', L"-12"},
-      {Kind::Float, L"-12", 0, L'-', L"-12"},        // only one '-'
+      {Kind::Float, L"-12", 0, L'-', L"-12"},  // only one '-'
       {Kind::Float, L"12", 2, sep, std::wstring(L"12") + sep},
       {Kind::Float, one_sep_five, 3, sep, one_sep_five},  // only one separator
       {Kind::Float, L"12", 2, L'e', L"12"},
@@ -94,8 +94,9 @@ TEST(framework_numeric_edit, get_int_clamps_the_leading_number_to_the_bounds) {
     int value;
     const wchar_t* shown;
   } cases[] = {
-      {L" 250 ", 0, 100, 100, L"100"}, {L"-5", 0, 100, 0, L"0"},     {L"42abc", 0, 100, 42, L"42"},
-      {L"", 0, 100, 0, L"0"},          {L"abc", 5, 100, 5, L"5"},     {L"77", 0, 0, 0, L"0"},  // default bounds
+      {L" 250 ", 0, 100, 100, L"100"}, {L"-5", 0, 100, 0, L"0"},
+      {L"42abc", 0, 100, 42, L"42"},   {L"", 0, 100, 0, L"0"},
+      {L"abc", 5, 100, 5, L"5"},       {L"77", 0, 0, 0, L"0"},  // default bounds
       {L"-30", -50, 50, -30, L"-30"},  {L"99999999999", 0, 65535, 65535, L"65535"},
   };
   for (const Case& c : cases) {

@@ -27,8 +27,12 @@ TEST_F(settings_stream, values_are_numbered_in_writing_order) {
     s.WriteNumber(0xFFFFFFE8);  // -24
     s.WriteText(L"\\Games\\");
   }
-  struct Expected { const wchar_t* name; long long number; const wchar_t* text; } table[] = {
-      {L"1", 100, nullptr},  {L"2", 6, nullptr},       {L"3", -1, L"Arial"}, {L"4", 0, nullptr},
+  struct Expected {
+    const wchar_t* name;
+    long long number;
+    const wchar_t* text;
+  } table[] = {
+      {L"1", 100, nullptr},        {L"2", 6, nullptr}, {L"3", -1, L"Arial"},     {L"4", 0, nullptr},
       {L"5", 0xFFFFFFE8, nullptr}, {L"6", 8, nullptr}, {L"7", -1, L"\\Games\\"}, {L"0", 7, nullptr},
   };
   for (const auto& e : table) {
@@ -53,11 +57,17 @@ TEST_F(settings_stream, values_are_numbered_in_writing_order) {
 }
 
 TEST_F(settings_stream, the_default_stream_uses_the_applications_profile_key) {
-  { SettingsStream s; s.WriteNumber(42); }
+  {
+    SettingsStream s;
+    s.WriteNumber(42);
+  }
   EXPECT_EQ(ReadRawNumber(L"1"), 42);
   HKEY app = App().GetAppRegistryKey();
   ASSERT_NE(app, nullptr);
-  { SettingsStream s(app, L"Settings"); EXPECT_EQ(s.ReadNumber(), 42u); }
+  {
+    SettingsStream s(app, L"Settings");
+    EXPECT_EQ(s.ReadNumber(), 42u);
+  }
   RegCloseKey(app);
 }
 
@@ -105,7 +115,7 @@ TEST_F(settings_stream, junk_values_read_safely) {
   WriteRawValue(L"5", REG_SZ, L"AB", 6);  // a number stored as text: its first 4 bytes
   const BYTE two[] = {0x34, 0x12};
   WriteRawValue(L"6", REG_BINARY, two, 2);  // short data
-  WriteRawNumber(L"7", 5);  // a text whose value is missing
+  WriteRawNumber(L"7", 5);                  // a text whose value is missing
   const wchar_t unterminated[] = {L'p', L'q'};
   WriteRawNumber(L"9", 10);
   WriteRawValue(L"10", REG_SZ, unterminated, sizeof unterminated);

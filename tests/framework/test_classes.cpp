@@ -16,9 +16,7 @@ std::vector<std::string>& Log() {
 
 bool LogHas(const std::string& entry) { return LogCount(entry) > 0; }
 
-int LogCount(const std::string& entry) {
-  return static_cast<int>(std::count(Log().begin(), Log().end(), entry));
-}
+int LogCount(const std::string& entry) { return static_cast<int>(std::count(Log().begin(), Log().end(), entry)); }
 
 // ---- RecordingModel ------------------------------------------------------------------------
 

@@ -93,13 +93,17 @@ class RecordingFrame : public CAppUI {
   std::vector<int> idleLevels;
 
   CContainedWindow* GetScreenWindow(CWindowContainer* view) override;
-  void PlaceKeyStrip(CContainedWindow* screen, int left, int top, int right, int bottom, int screenHeight) override;
+  void PlaceKeyStrip(CContainedWindow* screen, int left, int top, int right, int bottom,
+                     int screenHeight) override;
   void RememberCurrentFile() override { ++rememberCalls; }
   void ReportCheckpoint(int code) override { checkpoints.push_back(code); }
   UINT GetInstanceMessage() const override { return instanceMessage; }
   int GetIdleTaskCount() const override { return idleTasks; }
   int RunIdleTasks(int level, int whenEmpty) override;
-  LRESULT OnInstanceMessage(WPARAM, LPARAM) { ++instanceHandlerCalls; return 0; }
+  LRESULT OnInstanceMessage(WPARAM, LPARAM) {
+    ++instanceHandlerCalls;
+    return 0;
+  }
   DECLARE_MESSAGE_MAP()
 };
 

@@ -66,7 +66,8 @@ TEST(framework_window_container_layout, shown_slots_get_equal_columns) {
     EXPECT_EQ(container.CountShownSlots(), __builtin_popcount(c.shown));
     container.ComputeLayout();
     for (int i = 0; i < 3; ++i)
-      EXPECT_EQ(container.GetSlotRect(i), c.slot[i]) << "width " << c.width << " shown " << c.shown << " slot " << i;
+      EXPECT_EQ(container.GetSlotRect(i), c.slot[i])
+          << "width " << c.width << " shown " << c.shown << " slot " << i;
   }
 }
 
@@ -140,11 +141,14 @@ TEST_F(framework_window_container, key_presses_are_routed_only_for_listed_virtua
 
   RecordingContainer* c = Create();
   ASSERT_NE(c, nullptr);
-  struct Case { UINT vk; bool routed; } cases[] = {
-      {'A', false}, {'0', false}, {VK_SPACE, false}, {VK_RETURN, false}, {VK_BACK, false}, {VK_TAB, false},
-      {VK_ESCAPE, false}, {VK_SHIFT, false}, {VK_DELETE, false}, {VK_INSERT, false},
-      {VK_LEFT, true}, {VK_DOWN, true}, {VK_PRIOR, true}, {VK_F1, true}, {VK_F24, true}, {VK_NUMPAD5, true},
-      {VK_APPS, true}, {VK_SCROLL, true}, {VK_ZOOM, true}, {VK_OEM_CLEAR, false}};
+  struct Case {
+    UINT vk;
+    bool routed;
+  } cases[] = {{'A', false},       {'0', false},       {VK_SPACE, false},  {VK_RETURN, false},
+               {VK_BACK, false},   {VK_TAB, false},    {VK_ESCAPE, false}, {VK_SHIFT, false},
+               {VK_DELETE, false}, {VK_INSERT, false}, {VK_LEFT, true},    {VK_DOWN, true},
+               {VK_PRIOR, true},   {VK_F1, true},      {VK_F24, true},     {VK_NUMPAD5, true},
+               {VK_APPS, true},    {VK_SCROLL, true},  {VK_ZOOM, true},    {VK_OEM_CLEAR, false}};
   for (const Case& k : cases) {
     Log().clear();
     c->SendMessage(WM_KEYDOWN, k.vk, 1);

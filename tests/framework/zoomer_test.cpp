@@ -32,7 +32,9 @@ TEST(framework_zoomer, writes_outside_the_count_change_nothing) {
 }
 
 TEST(framework_zoomer, count_is_limited_to_1_to_32_and_keeps_entries) {
-  struct Case { int n, count; } cases[] = {{0, 1}, {-3, 1}, {1, 1}, {32, 32}, {40, 32}, {7, 7}};
+  struct Case {
+    int n, count;
+  } cases[] = {{0, 1}, {-3, 1}, {1, 1}, {32, 32}, {40, 32}, {7, 7}};
   for (const auto& c : cases) {
     CZoomer z;
     z.SetCount(c.n);
@@ -45,8 +47,9 @@ TEST(framework_zoomer, count_is_limited_to_1_to_32_and_keeps_entries) {
 }
 
 TEST(framework_zoomer, select_nearest_prefers_the_lower_index_on_ties) {
-  struct Case { int size, index; } cases[] = {
-      {90, 0}, {130, 2}, {200, 3}, {0, 0}, {101, 1}, {111, 2}, {110, 1}};
+  struct Case {
+    int size, index;
+  } cases[] = {{90, 0}, {130, 2}, {200, 3}, {0, 0}, {101, 1}, {111, 2}, {110, 1}};
   for (const auto& c : cases) {
     CZoomer z;
     z.SetIndex(3);

@@ -45,7 +45,10 @@ struct LogView : IFileOpenView {
     std::vector<std::wstring> log;
     std::vector<FileError> errors;
     std::wstring CurrentFileName() override { return current; }
-    void SetCurrentFileName(const std::wstring& n) override { current = n; log.push_back(L"name " + n); }
+    void SetCurrentFileName(const std::wstring& n) override {
+        current = n;
+        log.push_back(L"name " + n);
+    }
     void StoreFileSettings(const std::wstring& n) override { log.push_back(L"store " + n); }
     void LoadFileSettings(const std::wstring& n) override { log.push_back(L"load " + n); }
     void ClearKempstonFireKeys() override { log.push_back(L"fire keys off"); }
@@ -74,7 +77,17 @@ struct DispatchMachine : MediaMachine {
 };
 
 Bytes Recording(const std::wstring& snapshot, uint8_t model) {
-    Bytes f = {'S', 'P', 0, 0, 0, 0, 0, 0, 'd', model, static_cast<uint8_t>(!snapshot.empty()),
+    Bytes f = {'S',
+               'P',
+               0,
+               0,
+               0,
+               0,
+               0,
+               0,
+               'd',
+               model,
+               static_cast<uint8_t>(!snapshot.empty()),
                static_cast<uint8_t>(snapshot.size() * 2)};
     for (wchar_t ch : snapshot) AppendWord(f, static_cast<uint16_t>(ch));
     AppendWord(f, 0x0100);  // one entry: read 1 gives 0
@@ -86,8 +99,10 @@ TEST(file_dispatch, snapshot_loads_the_selected_roms_then_the_file) {
     DispatchMachine d;
     d.view.current = L"before.z80";
     Bytes sna(49179, 0);
-    sna[23] = 0x00; sna[24] = 0x40;
-    sna[27] = 0x34; sna[28] = 0x12;
+    sna[23] = 0x00;
+    sna[24] = 0x40;
+    sna[27] = 0x34;
+    sna[28] = 0x12;
     d.fs.files[L"games/jet.sna"] = sna;
     d.fs.files[L"roms/spectrum.rom"] = Bytes(16384, 0x48);
     d.machine.is48K = 1;
@@ -122,16 +137,13 @@ TEST(file_dispatch, a_running_program_gets_the_tape_inserted_without_a_load_comm
         bool typed;
     };
     const Case cases[] = {
-        {0x0000, 0, true},   // just reset
-        {0x10A8, 1, true},   // BASIC waiting for a key
-        {0x5B00, 1, true},   // a 128K ROM paging routine in the printer buffer
-        {0x8000, 1, false},  // a program in RAM
-        {0x5C00, 1, false},
-        {0x0038, 2, false},  // the ROM interrupting a program in interrupt mode 2
-        {0x05E7, 1, false},  // the ROM's loader reading the tape for a program
-        {0x0556, 1, false},
-        {0x0555, 1, true},
-        {0x0605, 1, true},
+        {0x0000, 0, true},                       // just reset
+        {0x10A8, 1, true},                       // BASIC waiting for a key
+        {0x5B00, 1, true},                       // a 128K ROM paging routine in the printer buffer
+        {0x8000, 1, false},                      // a program in RAM
+        {0x5C00, 1, false}, {0x0038, 2, false},  // the ROM interrupting a program in interrupt mode 2
+        {0x05E7, 1, false},                      // the ROM's loader reading the tape for a program
+        {0x0556, 1, false}, {0x0555, 1, true},  {0x0605, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "PC " << c.pc << " IM " << c.im);
@@ -176,8 +188,10 @@ TEST(file_dispatch, recording_naming_a_recording_is_refused) {
 TEST(file_dispatch, recording_starts_from_its_snapshot_on_the_recorded_model) {
     DispatchMachine d;
     Bytes sna(49179, 0);
-    sna[23] = 0x00; sna[24] = 0x40;
-    sna[27] = 0x78; sna[28] = 0x56;
+    sna[23] = 0x00;
+    sna[24] = 0x40;
+    sna[27] = 0x78;
+    sna[28] = 0x56;
     d.fs.files[L"start.sna"] = sna;
     d.fs.files[L"play.zrc"] = Recording(L"start.sna", 0);
     d.Open(L"play.zrc");
@@ -220,15 +234,16 @@ TEST(file_dispatch, screen_file_fills_the_shown_bank_only) {
 // forgotten; every failure has had its message.
 TEST(file_dispatch, open_file_tells_whether_the_file_was_used) {
     Bytes sna(49179, 0);
-    sna[23] = 0x00; sna[24] = 0x40;
+    sna[23] = 0x00;
+    sna[24] = 0x40;
     struct Case {
         const wchar_t* path;
         bool opened;
     };
     const Case cases[] = {
-        {L"good.sna", true}, {L"missing.sna", false}, {L"bad.z80", false}, {L"pic.scr", true},
-        {L"missing.scr", false}, {L"game.tap", true}, {L"missing.tap", false}, {L"run.zrc", true},
-        {L"missing.zrc", false},
+        {L"good.sna", true},     {L"missing.sna", false}, {L"bad.z80", false},
+        {L"pic.scr", true},      {L"missing.scr", false}, {L"game.tap", true},
+        {L"missing.tap", false}, {L"run.zrc", true},      {L"missing.zrc", false},
     };
     for (const Case& c : cases) {
         DispatchMachine d;
@@ -239,9 +254,9 @@ TEST(file_dispatch, open_file_tells_whether_the_file_was_used) {
         d.fs.files[L"run.zrc"] = Recording(L"", 1);
         const bool opened = d.Open(c.path);
         EXPECT_EQ(opened, c.opened) << std::wstring(c.path).size();
-        const bool reported = !d.owner.messages.empty() ||
-                              std::any_of(d.view.log.begin(), d.view.log.end(),
-                                          [](const std::wstring& e) { return e.rfind(L"error", 0) == 0; });
+        const bool reported =
+            !d.owner.messages.empty() || std::any_of(d.view.log.begin(), d.view.log.end(),
+                                                     [](const std::wstring& e) { return e.rfind(L"error", 0) == 0; });
         EXPECT_EQ(reported, !c.opened) << std::wstring(c.path).size();
     }
 }
@@ -250,7 +265,8 @@ TEST(file_dispatch, open_file_tells_whether_the_file_was_used) {
 TEST(file_dispatch, folders_named_like_files_are_reported) {
     const std::string dir = std::string(KROVEL_TEST_TMP) + "/dispatch-folders";
     std::filesystem::remove_all(dir);
-    for (const char* name : {"/pic.scr", "/game.tap", "/game.sna", "/run.zrc"}) std::filesystem::create_directories(dir + name);
+    for (const char* name : {"/pic.scr", "/game.tap", "/game.sna", "/run.zrc"})
+        std::filesystem::create_directories(dir + name);
     PlainMachineOwner owner;  // the standard-library file system
     CSpectrumMachine machine(owner);
     LogView view;

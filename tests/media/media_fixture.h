@@ -64,23 +64,33 @@ inline Bytes BasicHeader(const std::string& name, uint16_t length, uint16_t line
 // A 30-byte Z80 header with distinct register values; PC 0 asks for an extension block.
 inline Bytes Z80Header(uint16_t pc, uint8_t flagByte) {
     Bytes h(30, 0);
-    h[0] = 0x12;   // A
-    h[1] = 0xC5;   // F
-    h[2] = 0x34; h[3] = 0x12;   // BC
-    h[4] = 0x78; h[5] = 0x56;   // HL
-    h[6] = static_cast<uint8_t>(pc); h[7] = static_cast<uint8_t>(pc >> 8);
-    h[8] = 0x00; h[9] = 0x80;   // SP
+    h[0] = 0x12;  // A
+    h[1] = 0xC5;  // F
+    h[2] = 0x34;
+    h[3] = 0x12;  // BC
+    h[4] = 0x78;
+    h[5] = 0x56;  // HL
+    h[6] = static_cast<uint8_t>(pc);
+    h[7] = static_cast<uint8_t>(pc >> 8);
+    h[8] = 0x00;
+    h[9] = 0x80;   // SP
     h[10] = 0x3F;  // I
     h[11] = 0x15;  // R
     h[12] = flagByte;
-    h[13] = 0xBC; h[14] = 0x9A; // DE
-    h[15] = 0x11; h[16] = 0x22; // BC'
-    h[17] = 0x33; h[18] = 0x44; // DE'
-    h[19] = 0x55; h[20] = 0x66; // HL'
+    h[13] = 0xBC;
+    h[14] = 0x9A;  // DE
+    h[15] = 0x11;
+    h[16] = 0x22;  // BC'
+    h[17] = 0x33;
+    h[18] = 0x44;  // DE'
+    h[19] = 0x55;
+    h[20] = 0x66;  // HL'
     h[21] = 0x77;  // A'
     h[22] = 0x28;  // F'
-    h[23] = 0x01; h[24] = 0xFD; // IY
-    h[25] = 0x02; h[26] = 0xDD; // IX
+    h[23] = 0x01;
+    h[24] = 0xFD;  // IY
+    h[25] = 0x02;
+    h[26] = 0xDD;  // IX
     h[27] = 0x05;  // IFF1
     h[28] = 0x00;  // IFF2
     h[29] = 0x43;  // IM 2 (bits 0-1 = 3)

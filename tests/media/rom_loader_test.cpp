@@ -87,8 +87,12 @@ TEST(rom_loader, readers_take_the_first_bytes_of_the_file) {
         size_t screenBytes;
     };
     const Case cases[] = {
-        {0, 0, true, 0}, {100, 100, true, 100}, {6912, 6912, true, 6912},
-        {16383, 16383, true, 6912}, {16384, 16384, false, 6912}, {40000, 16384, false, 6912},
+        {0, 0, true, 0},
+        {100, 100, true, 100},
+        {6912, 6912, true, 6912},
+        {16383, 16383, true, 6912},
+        {16384, 16384, false, 6912},
+        {40000, 16384, false, 6912},
     };
     for (const Case& c : cases) {
         Bytes file(c.size);
@@ -120,8 +124,10 @@ TEST(snapshot_loader, size_decides_between_sna_and_z80) {
     RomMachine m;
     // 49179 bytes named .z80: an SNA, PC popped from the stack at 0x4000.
     Bytes sna(49179, 0);
-    sna[27] = 0x21; sna[28] = 0x43;
-    sna[23] = 0x00; sna[24] = 0x40;
+    sna[27] = 0x21;
+    sna[28] = 0x43;
+    sna[23] = 0x00;
+    sna[24] = 0x40;
     m.fs.files[L"a.z80"] = sna;
     m.machine.keyRows[3] = 0x00;
     m.machine.LoadSnapshot(L"a.z80");
@@ -148,14 +154,17 @@ TEST(snapshot_loader, size_decides_between_sna_and_z80) {
 // leaves a cleared, reset machine instead of a machine of garbage.
 TEST(snapshot_loader, truncated_and_foreign_files_are_refused) {
     Bytes truncatedSna(49178, 0x00);
-    truncatedSna[1] = 0x34; truncatedSna[6] = 0x12; truncatedSna[7] = 0x56;  // the start of a real header
-    truncatedSna[23] = 0x00; truncatedSna[24] = 0x80;
+    truncatedSna[1] = 0x34;
+    truncatedSna[6] = 0x12;
+    truncatedSna[7] = 0x56;  // the start of a real header
+    truncatedSna[23] = 0x00;
+    truncatedSna[24] = 0x80;
     Bytes png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     png.resize(3000, 0x42);
     Bytes text(5000, 'x');
-    for (const auto& [what, file] : {std::pair<const char*, Bytes>{"truncated SNA", truncatedSna},
-                                     std::pair<const char*, Bytes>{"picture", png},
-                                     std::pair<const char*, Bytes>{"text", text}}) {
+    for (const auto& [what, file] :
+         {std::pair<const char*, Bytes>{"truncated SNA", truncatedSna}, std::pair<const char*, Bytes>{"picture", png},
+          std::pair<const char*, Bytes>{"text", text}}) {
         RomMachine m;
         m.machine.LoadRoms(false, L"roms");
         m.fs.files[L"odd.sna"] = file;
@@ -175,7 +184,8 @@ TEST(snapshot_loader, banks_the_file_does_not_hold_are_cleared) {
     RomMachine m;
     m.machine.LoadRoms(true, L"roms");
     Bytes sna(49179, 0x11);
-    sna[23] = 0x00; sna[24] = 0x80;
+    sna[23] = 0x00;
+    sna[24] = 0x80;
     m.fs.files[L"small.sna"] = sna;
     for (int bank : {1, 3, 4, 6, 7}) m.machine.ramBank[bank][100] = 0x99;
     ASSERT_TRUE(m.machine.LoadSnapshot(L"small.sna"));

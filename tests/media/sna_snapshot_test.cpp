@@ -15,12 +15,21 @@ namespace {
 
 void SetDistinctRegisters(CSpectrumMachine& c) {
     c.I = 0x3F;
-    c.HL_.w = 0x1122; c.DE_.w = 0x3344; c.BC_.w = 0x5566;
-    c.SwapFlags(); c.SetF(0xA9); c.SwapFlags();
+    c.HL_.w = 0x1122;
+    c.DE_.w = 0x3344;
+    c.BC_.w = 0x5566;
+    c.SwapFlags();
+    c.SetF(0xA9);
+    c.SwapFlags();
     c.A_ = 0x77;
-    c.HL.w = 0x8899; c.DE.w = 0xAABB; c.BC.w = 0xCCDD; c.IY.w = 0xFD00; c.IX.w = 0xDD00;
+    c.HL.w = 0x8899;
+    c.DE.w = 0xAABB;
+    c.BC.w = 0xCCDD;
+    c.IY.w = 0xFD00;
+    c.IX.w = 0xDD00;
     c.IFF1 = c.IFF2 = 1;
-    c.rBase = 0x1F; c.rBit7 = 0x80;
+    c.rBase = 0x1F;
+    c.rBit7 = 0x80;
     c.SetF(0x54);
     c.A = 0x42;
     c.SP.w = 0x8000;
@@ -35,22 +44,33 @@ TEST(sna_snapshot, reader_gives_the_image_of_the_file) {
     const uint8_t header[27] = {0x3F, 0x22, 0x11, 0x44, 0x33, 0x66, 0x55, 0xA9, 0x77, 0x99, 0x88, 0xBB, 0xAA, 0xDD,
                                 0xCC, 0x00, 0xFD, 0x00, 0xDD, 0x04, 0x9F, 0x54, 0x42, 0x00, 0x80, 0x01, 0x13};
     std::copy(header, header + 27, file.begin());
-    file[27] = 0x55;                    // bank 5 first
-    file[27 + 16384] = 0x22;            // then bank 2
-    file[27 + 2 * 16384 + 1] = 0x10;    // then bank 0
+    file[27] = 0x55;                  // bank 5 first
+    file[27 + 16384] = 0x22;          // then bank 2
+    file[27 + 2 * 16384 + 1] = 0x10;  // then bank 0
     const Parsed<SnapshotImage> parsed = ParseSna(file, true);
     ASSERT_TRUE(parsed.ok());
     const SnapshotImage& image = parsed.value;
     const SnapshotRegisters& r = image.registers;
     EXPECT_EQ(r.i, 0x3F);
-    EXPECT_EQ(r.hl_, 0x1122); EXPECT_EQ(r.de_, 0x3344); EXPECT_EQ(r.bc_, 0x5566);
-    EXPECT_EQ(r.f_, 0xA9); EXPECT_EQ(r.a_, 0x77);
-    EXPECT_EQ(r.hl, 0x8899); EXPECT_EQ(r.de, 0xAABB); EXPECT_EQ(r.bc, 0xCCDD);
-    EXPECT_EQ(r.iy, 0xFD00); EXPECT_EQ(r.ix, 0xDD00);
-    EXPECT_TRUE(r.iff2); EXPECT_TRUE(r.iff1);
-    EXPECT_EQ(r.r, 0x9F); EXPECT_EQ(r.f, 0x54); EXPECT_EQ(r.a, 0x42);
-    EXPECT_EQ(r.sp, 0x8000); EXPECT_EQ(r.im, 1);
-    EXPECT_EQ(image.border, 3); EXPECT_EQ(image.speaker, 0x10);
+    EXPECT_EQ(r.hl_, 0x1122);
+    EXPECT_EQ(r.de_, 0x3344);
+    EXPECT_EQ(r.bc_, 0x5566);
+    EXPECT_EQ(r.f_, 0xA9);
+    EXPECT_EQ(r.a_, 0x77);
+    EXPECT_EQ(r.hl, 0x8899);
+    EXPECT_EQ(r.de, 0xAABB);
+    EXPECT_EQ(r.bc, 0xCCDD);
+    EXPECT_EQ(r.iy, 0xFD00);
+    EXPECT_EQ(r.ix, 0xDD00);
+    EXPECT_TRUE(r.iff2);
+    EXPECT_TRUE(r.iff1);
+    EXPECT_EQ(r.r, 0x9F);
+    EXPECT_EQ(r.f, 0x54);
+    EXPECT_EQ(r.a, 0x42);
+    EXPECT_EQ(r.sp, 0x8000);
+    EXPECT_EQ(r.im, 1);
+    EXPECT_EQ(image.border, 3);
+    EXPECT_EQ(image.speaker, 0x10);
     EXPECT_TRUE(image.returnFromStack);
     EXPECT_FALSE(image.paging.has_value());
     EXPECT_EQ(image.ram[5 * 16384], 0x55);
@@ -71,13 +91,16 @@ TEST(sna_snapshot, save_pushes_pc_and_leaves_the_machine_as_it_was) {
     CSpectrumMachine& c = m.machine;
     c.is48K = 1;
     SetDistinctRegisters(c);
-    c.ramBank[5][0] = 0x55; c.ramBank[2][0] = 0x22; c.ramBank[0][0] = 0x10;
-    c.ramBank[5][0x3FFE] = 0xAB; c.ramBank[5][0x3FFF] = 0xCD;  // the two bytes below SP
+    c.ramBank[5][0] = 0x55;
+    c.ramBank[2][0] = 0x22;
+    c.ramBank[0][0] = 0x10;
+    c.ramBank[5][0x3FFE] = 0xAB;
+    c.ramBank[5][0x3FFF] = 0xCD;  // the two bytes below SP
     ASSERT_TRUE(c.WriteSna(L"save.sna"));
     const Bytes& f = m.fs.files[L"save.sna"];
     ASSERT_EQ(f.size(), 49179u);
-    EXPECT_EQ(f[23] | (f[24] << 8), 0x7FFE);         // SP after the push
-    EXPECT_EQ(f[16409], 0x34);                       // PC at 0x7FFE
+    EXPECT_EQ(f[23] | (f[24] << 8), 0x7FFE);  // SP after the push
+    EXPECT_EQ(f[16409], 0x34);                // PC at 0x7FFE
     EXPECT_EQ(f[16410], 0x12);
     EXPECT_EQ(f[19], 4);
     EXPECT_EQ(f[20], 0x9F);
@@ -157,11 +180,17 @@ TEST(sna_snapshot, save_then_load_restores_the_registers) {
     EXPECT_EQ(d.GetF(), 0xA9);
     d.SwapFlags();
     EXPECT_EQ(d.A_, 0x77);
-    EXPECT_EQ(d.HL.w, 0x8899u); EXPECT_EQ(d.DE.w, 0xAABBu); EXPECT_EQ(d.BC.w, 0xCCDDu);
-    EXPECT_EQ(d.HL_.w, 0x1122u); EXPECT_EQ(d.DE_.w, 0x3344u); EXPECT_EQ(d.BC_.w, 0x5566u);
-    EXPECT_EQ(d.IX.w, 0xDD00u); EXPECT_EQ(d.IY.w, 0xFD00u);
+    EXPECT_EQ(d.HL.w, 0x8899u);
+    EXPECT_EQ(d.DE.w, 0xAABBu);
+    EXPECT_EQ(d.BC.w, 0xCCDDu);
+    EXPECT_EQ(d.HL_.w, 0x1122u);
+    EXPECT_EQ(d.DE_.w, 0x3344u);
+    EXPECT_EQ(d.BC_.w, 0x5566u);
+    EXPECT_EQ(d.IX.w, 0xDD00u);
+    EXPECT_EQ(d.IY.w, 0xFD00u);
     EXPECT_EQ(d.I, 0x3F);
-    EXPECT_EQ(d.IFF1, 1); EXPECT_EQ(d.IFF2, 1);
+    EXPECT_EQ(d.IFF1, 1);
+    EXPECT_EQ(d.IFF2, 1);
     EXPECT_EQ(d.IM, 1);
     EXPECT_EQ((d.rBase & 0x7F) | d.rBit7, 0x80 | ((0x1F + 2) & 0x7F));  // R + 2, as after RETN
     EXPECT_TRUE(n.owner.messages.empty());
@@ -178,8 +207,10 @@ TEST(sna_snapshot, load_header_rules) {
         Bytes f(49179, 0);
         f[19] = c.interrupt;
         f[25] = c.mode;
-        f[23] = 0x00; f[24] = 0x80;          // SP 0x8000
-        f[27 + 16384] = 0x78; f[27 + 16385] = 0x56;  // PC on the stack at 0x8000 (bank 2)
+        f[23] = 0x00;
+        f[24] = 0x80;  // SP 0x8000
+        f[27 + 16384] = 0x78;
+        f[27 + 16385] = 0x56;  // PC on the stack at 0x8000 (bank 2)
         m.fs.files[L"a.sna"] = f;
         m.machine.LoadSnapshot(L"a.sna");
         EXPECT_EQ(m.machine.IFF1, c.iff);
@@ -232,7 +263,8 @@ TEST(sna_snapshot, failed_save_keeps_the_old_file) {
 Bytes Sna128(uint8_t port, bool longForm) {
     const int paged = port & 7;
     Bytes f(27, 0);
-    f[23] = 0x00; f[24] = 0x60;  // SP
+    f[23] = 0x00;
+    f[24] = 0x60;  // SP
     f[19] = 0x04;
     f[25] = 1;
     auto bank = [](int b) { return Bytes(16384, static_cast<uint8_t>(0xA0 + b)); };
@@ -242,7 +274,10 @@ Bytes Sna128(uint8_t port, bool longForm) {
     Append(f, {0x34, 0x12, port, 0});
     for (int b = 0; b < 8; ++b)
         if (b != 5 && b != 2 && b != paged) Append(f, bank(b));
-    if (longForm) EXPECT_EQ(f.size(), 147487u); else EXPECT_EQ(f.size(), 131103u);
+    if (longForm)
+        EXPECT_EQ(f.size(), 147487u);
+    else
+        EXPECT_EQ(f.size(), 131103u);
     return f;
 }
 
@@ -281,8 +316,8 @@ TEST(sna_snapshot, sna_128k_is_saved_on_the_128k_model_and_loads_back) {
         uint8_t port;
         size_t size;
     };
-    for (const Case& k : {Case{0x13, 131103}, Case{0x0C, 131103}, Case{0x02, 147487}, Case{0x15, 147487},
-                          Case{0x10, 131103}}) {
+    for (const Case& k :
+         {Case{0x13, 131103}, Case{0x0C, 131103}, Case{0x02, 147487}, Case{0x15, 147487}, Case{0x10, 131103}}) {
         SCOPED_TRACE(static_cast<int>(k.port));
         MediaMachine m;
         CSpectrumMachine& c = m.machine;
@@ -312,7 +347,8 @@ TEST(sna_snapshot, sna_128k_is_saved_on_the_128k_model_and_loads_back) {
         EXPECT_TRUE(n.owner.messages.empty());
         for (int b = 0; b < 8; ++b)
             EXPECT_EQ(Bytes(n.machine.ramBank[b], n.machine.ramBank[b] + 16384),
-                      Bytes(c.ramBank[b], c.ramBank[b] + 16384)) << b;
+                      Bytes(c.ramBank[b], c.ramBank[b] + 16384))
+                << b;
         EXPECT_EQ(n.machine.PC.w, 0x1234u);
         EXPECT_EQ(n.machine.SP.w, 0x8000u);
         EXPECT_EQ(n.machine.HL.w, 0x8899u);

@@ -45,8 +45,8 @@ TEST(tape_end_to_end, basic_program_loads_through_the_trap_and_runs) {
     const std::string tapPath = std::string(KROVEL_TEST_TMP) + "/hello.tap";
     {
         const Bytes program = HelloProgram();
-        const Bytes tap = Concat({TapBlock(0x00, BasicHeader("hello", static_cast<uint16_t>(program.size()), 10)),
-                                  TapBlock(0xFF, program)});
+        const Bytes tap = Concat(
+            {TapBlock(0x00, BasicHeader("hello", static_cast<uint16_t>(program.size()), 10)), TapBlock(0xFF, program)});
         std::ofstream out(tapPath, std::ios::binary);
         out.write(reinterpret_cast<const char*>(tap.data()), static_cast<std::streamsize>(tap.size()));
     }

@@ -67,7 +67,7 @@ TEST(z80_snapshot, compressed_version1_image) {
     Bytes file = Z80Header(0x8765, 0x20);
     Append(file, {0x41, 0xED, 0xED, 0x03, 0x42, 0xED, 0x43});
     Append(file, FilledPage(0x07, 3 * 16384 - 6));  // the rest of the 48 KB, up to 0xFFFF
-    Append(file, {0x00, 0xED, 0xED, 0x00});          // the end marker
+    Append(file, {0x00, 0xED, 0xED, 0x00});         // the end marker
     ASSERT_TRUE(LoadZ80(m, file));
     const Bytes expected = {0x41, 0x42, 0x42, 0x42, 0xED, 0x43, 0x07};
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(m.machine.ReadByte(0x4000 + i), expected[i]) << i;
@@ -82,7 +82,9 @@ TEST(z80_snapshot, r_bit7_and_border_come_from_the_flag_byte) {
         int rValue, rBit7, border;
     };
     const Case cases[] = {
-        {0x95, 0x00, 0x15, 0x00, 0}, {0x15, 0x01, 0x95, 0x80, 0}, {0x95, 0x0B, 0x95, 0x80, 5},
+        {0x95, 0x00, 0x15, 0x00, 0},
+        {0x15, 0x01, 0x95, 0x80, 0},
+        {0x95, 0x0B, 0x95, 0x80, 5},
         {0x7F, 0x0E, 0x7F, 0x00, 7},
     };
     for (const Case& c : cases) {
@@ -234,7 +236,8 @@ TEST(z80_snapshot, errors_show_their_box_and_clear_the_machine) {
         {"extension length missing", Z80Header(0, 0), 0, L"Not a valid Z80 file", L"Spectrum Emulator"},
         {"extension cut short", shortExtension, 0, L"Not a valid Z80 file", L"Spectrum Emulator"},
         {"version 1 image a byte short", shortV1, 1, L"Not a valid Z80 file", L"Spectrum Emulator"},
-        {"compressed version 1 image a byte short", shortCompressedV1, 1, L"Not a valid Z80 file", L"Spectrum Emulator"},
+        {"compressed version 1 image a byte short", shortCompressedV1, 1, L"Not a valid Z80 file",
+         L"Spectrum Emulator"},
         {"block longer than the file", claimsMore, 1, L"Not a valid Z80 file", L"Spectrum Emulator"},
         {"block header cut", headerCut, 1, L"Not a valid Z80 file", L"Spectrum Emulator"},
         {"page a byte short", shortPage, 1, L"Not a valid Z80 file", L"Spectrum Emulator"},
@@ -254,7 +257,7 @@ TEST(z80_snapshot, errors_show_their_box_and_clear_the_machine) {
         EXPECT_EQ(m.LastText(), c.text);
         EXPECT_EQ(m.machine.ramBank[7][5], 0);  // memory cleared
         EXPECT_EQ(m.machine.ramBank[5][0], 0);
-        EXPECT_EQ(m.machine.PC.w, 0u);          // and reset
+        EXPECT_EQ(m.machine.PC.w, 0u);  // and reset
         EXPECT_EQ(m.machine.SP.w, 0u);
     }
     // The overrun wrote nothing past its page before the memory was cleared: checked in

@@ -16,8 +16,7 @@ namespace {
 
 BoxCapture* g_capture = nullptr;
 
-int CaptureBox(const std::string& text, UINT type)
-{
+int CaptureBox(const std::string& text, UINT type) {
   g_capture->boxes.push_back({text, type});
   if (g_capture->answers.empty()) return IDOK;
   const int answer = g_capture->answers.front();
@@ -25,8 +24,7 @@ int CaptureBox(const std::string& text, UINT type)
   return answer;
 }
 
-std::string Backslashed(std::string path)
-{
+std::string Backslashed(std::string path) {
   for (char& c : path)
     if (c == '/') c = '\\';
   return path;
@@ -34,22 +32,19 @@ std::string Backslashed(std::string path)
 
 }  // namespace
 
-BoxCapture::BoxCapture()
-{
+BoxCapture::BoxCapture() {
   g_capture = this;
   SetSetupMessageBoxHook(CaptureBox);
 }
 
-BoxCapture::~BoxCapture()
-{
+BoxCapture::~BoxCapture() {
   SetSetupMessageBoxHook(nullptr);
   g_capture = nullptr;
 }
 
 std::string TestPath(const std::string& name) { return Backslashed(KROVEL_TEST_TMP) + "\\" + name; }
 
-void RemoveTree(const std::string& path)
-{
+void RemoveTree(const std::string& path) {
   if (!Exists(path)) return;
   const std::string from = path + std::string(2, '\0');
   SHFILEOPSTRUCTA op{};
@@ -59,16 +54,14 @@ void RemoveTree(const std::string& path)
   SHFileOperationA(&op);
 }
 
-void MakeFreshFolder(const std::string& folder)
-{
+void MakeFreshFolder(const std::string& folder) {
   RemoveTree(folder);
   CreateDirectoryA(folder.c_str(), nullptr);
 }
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-bool WaitUntilExists(const std::string& path)
-{
+bool WaitUntilExists(const std::string& path) {
   const DWORD start = GetTickCount();
   while (!Exists(path)) {
     if (GetTickCount() - start > 15000) return false;
@@ -77,21 +70,18 @@ bool WaitUntilExists(const std::string& path)
   return true;
 }
 
-bool WriteTextFile(const std::string& path, const std::string& text)
-{
+bool WriteTextFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
   return static_cast<bool>(out);
 }
 
-std::string ReadTextFile(const std::string& path)
-{
+std::string ReadTextFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void SetAppPathsValue(const std::string* value)
-{
+void SetAppPathsValue(const std::string* value) {
   HKEY key = nullptr;
   ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kAppManagerKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
             ERROR_SUCCESS);
@@ -103,8 +93,7 @@ void SetAppPathsValue(const std::string* value)
   RegCloseKey(key);
 }
 
-bool ReadRegistryString(const std::string& key, const char* name, std::string& out)
-{
+bool ReadRegistryString(const std::string& key, const char* name, std::string& out) {
   char buffer[1024] = {};
   DWORD size = sizeof buffer - 1;
   DWORD type = 0;
@@ -117,8 +106,7 @@ bool ReadRegistryString(const std::string& key, const char* name, std::string& o
   return true;
 }
 
-bool RegistryKeyExists(const std::string& key)
-{
+bool RegistryKeyExists(const std::string& key) {
   HKEY k = nullptr;
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
   RegCloseKey(k);
@@ -127,8 +115,7 @@ bool RegistryKeyExists(const std::string& key)
 
 void DeleteRegistryKey(const std::string& key) { RegDeleteKeyA(HKEY_LOCAL_MACHINE, key.c_str()); }
 
-void SetupDesktop::SetUp()
-{
+void SetupDesktop::SetUp() {
   services = TestPath("services") + "\\";
   product = TestPath("product") + "\\";
   target = services + "Spectrum Emulator";
@@ -145,8 +132,7 @@ void SetupDesktop::SetUp()
   DeleteRegistryKey(kEntryKey);
 }
 
-void SetupDesktop::TearDown()
-{
+void SetupDesktop::TearDown() {
   SetFileAttributesA((product + "spectrum.rom").c_str(), FILE_ATTRIBUTE_NORMAL);
   SetFileAttributesA((target + "\\spectrum.rom").c_str(), FILE_ATTRIBUTE_NORMAL);
   RemoveTree(TestPath("services"));
@@ -155,8 +141,7 @@ void SetupDesktop::TearDown()
   SetAppPathsValue(nullptr);  // later programs of the session must not find the stand-in
 }
 
-std::string SetupDesktop::WaitForManagerParameters(DWORD timeoutMs)
-{
+std::string SetupDesktop::WaitForManagerParameters(DWORD timeoutMs) {
   const DWORD start = GetTickCount();
   while (!Exists(managerRecord)) {
     if (GetTickCount() - start > timeoutMs) return "<the application manager was not started>";

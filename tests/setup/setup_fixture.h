@@ -53,13 +53,14 @@ class SetupDesktop : public ::testing::Test {
   // The stand-in's record of its parameters; waits for it (the shell starts it asynchronously).
   std::string WaitForManagerParameters(DWORD timeoutMs = 15000);
 
-  std::string services;      // ends with a backslash
-  std::string product;       // ends with a backslash
-  std::string target;        // services + "Spectrum Emulator"
+  std::string services;  // ends with a backslash
+  std::string product;   // ends with a backslash
+  std::string target;    // services + "Spectrum Emulator"
   std::string managerRecord;
   BoxCapture capture;
 };
 
-inline const char* kEntryKey = "Software\\Microsoft\\Windows\\CurrentVersion\\UnInstall\\Veltrix Spectrum Emulator";
+inline const char* kEntryKey =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\UnInstall\\Veltrix Spectrum Emulator";
 
 }  // namespace setup_test

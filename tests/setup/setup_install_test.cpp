@@ -15,8 +15,7 @@ class setup_install : public SetupDesktop {};
 
 }  // namespace
 
-TEST_F(setup_install, copies_writable_files_starts_manager_and_writes_entry)
-{
+TEST_F(setup_install, copies_writable_files_starts_manager_and_writes_entry) {
   EXPECT_TRUE(InstallFromFolder("APP", product, FALSE));
 
   EXPECT_TRUE(capture.boxes.empty()) << capture.boxes.front().text;
@@ -42,14 +41,12 @@ TEST_F(setup_install, copies_writable_files_starts_manager_and_writes_entry)
   EXPECT_EQ(std::string(directory), target + "\\");
 }
 
-TEST_F(setup_install, report_flag_puts_report_before_the_quoted_path)
-{
+TEST_F(setup_install, report_flag_puts_report_before_the_quoted_path) {
   InstallFromFolder("APP", product, TRUE);
   EXPECT_EQ(WaitForManagerParameters(), "/report \"" + target + "\\setup.ini\"");
 }
 
-TEST_F(setup_install, installing_twice_over_the_same_folder_succeeds)
-{
+TEST_F(setup_install, installing_twice_over_the_same_folder_succeeds) {
   InstallFromFolder("APP", product, FALSE);
   ASSERT_NE(WaitForManagerParameters(), "<the application manager was not started>");
   DeleteFileA(managerRecord.c_str());
@@ -63,15 +60,13 @@ TEST_F(setup_install, installing_twice_over_the_same_folder_succeeds)
   EXPECT_TRUE(RegistryKeyExists(kEntryKey));
 }
 
-TEST_F(setup_install, other_kinds_go_to_the_games_folder)
-{
+TEST_F(setup_install, other_kinds_go_to_the_games_folder) {
   EXPECT_TRUE(CreateInstallFolder("Spectrum Emulator(GAMES)"));
   EXPECT_TRUE(Exists(services + "Spectrum Emulator(GAMES)"));
 }
 
 // No Windows CE Services: the App Paths value is missing, or names no folder.
-TEST_F(setup_install, without_services_says_so_and_writes_nothing)
-{
+TEST_F(setup_install, without_services_says_so_and_writes_nothing) {
   const std::string noBackslash = "CEAPPMGR.EXE";
   for (const std::string* value : {static_cast<const std::string*>(nullptr), &noBackslash}) {
     SetAppPathsValue(value);
@@ -85,8 +80,7 @@ TEST_F(setup_install, without_services_says_so_and_writes_nothing)
   }
 }
 
-TEST_F(setup_install, target_folder_that_cannot_be_made_is_reported)
-{
+TEST_F(setup_install, target_folder_that_cannot_be_made_is_reported) {
   // A file where the folder should be.
   ASSERT_TRUE(WriteTextFile(target, "in the way"));
   EXPECT_FALSE(InstallFromFolder("APP", product, FALSE));
@@ -98,8 +92,7 @@ TEST_F(setup_install, target_folder_that_cannot_be_made_is_reported)
 
 // A manager that cannot be started: the retry box; after Cancel the entry is written anyway, so
 // the copy can be removed later.
-TEST_F(setup_install, manager_that_does_not_start_asks_retry_and_still_writes_entry)
-{
+TEST_F(setup_install, manager_that_does_not_start_asks_retry_and_still_writes_entry) {
   const std::string missing = services + "MISSING.EXE";
   SetAppPathsValue(&missing);
   capture.answers = {IDRETRY, IDCANCEL};
@@ -112,8 +105,7 @@ TEST_F(setup_install, manager_that_does_not_start_asks_retry_and_still_writes_en
   EXPECT_TRUE(RegistryKeyExists(kEntryKey));
 }
 
-TEST(setup_install_parameters, quoted_path_with_optional_report)
-{
+TEST(setup_install_parameters, quoted_path_with_optional_report) {
   EXPECT_EQ(AppManagerParameters("C:\\a b\\setup.ini", FALSE), "\"C:\\a b\\setup.ini\"");
   EXPECT_EQ(AppManagerParameters("C:\\a b\\setup.ini", TRUE), "/report \"C:\\a b\\setup.ini\"");
 }

@@ -29,8 +29,7 @@ struct Pixels {
 
 // What is on screen in `rect` (screen coordinates): another process's windows are read back
 // from the screen, not through their own device contexts.
-Pixels CaptureScreen(const RECT& rect)
-{
+Pixels CaptureScreen(const RECT& rect) {
   Pixels shot;
   shot.width = rect.right - rect.left;
   shot.height = rect.bottom - rect.top;
@@ -58,23 +57,20 @@ Pixels CaptureScreen(const RECT& rect)
   return shot;
 }
 
-void SavePng(const Pixels& shot, const std::string& name)
-{
+void SavePng(const Pixels& shot, const std::string& name) {
   if (shot.rgb.empty()) return;
   const std::string path = TestPath(name);
   krovel::testbench::WriteFileBytes(std::wstring(path.begin(), path.end()),
                                     krovel::testbench::EncodePng(shot.width, shot.height, shot.rgb));
 }
 
-std::string ClassOf(HWND hwnd)
-{
+std::string ClassOf(HWND hwnd) {
   char name[64] = {};
   GetClassNameA(hwnd, name, sizeof name);
   return name;
 }
 
-std::string TextOf(HWND hwnd)
-{
+std::string TextOf(HWND hwnd) {
   char text[2048] = {};
   // WM_GETTEXT with a time limit: a hung program must not hang the test.
   DWORD_PTR ignored = 0;
@@ -85,16 +81,16 @@ std::string TextOf(HWND hwnd)
 
 using krovel::testbench::VisibleWindowsOf;
 
-HWND WaitForWindow(DWORD pid, const std::function<bool(HWND)>& match, DWORD timeoutMs = 15000)
-{
+HWND WaitForWindow(DWORD pid, const std::function<bool(HWND)>& match, DWORD timeoutMs = 15000) {
   return krovel::testbench::WaitForWindowOf(pid, match, timeoutMs);
 }
 
-bool IsDialogTitled(HWND hwnd, const std::string& title) { return ClassOf(hwnd) == "#32770" && TextOf(hwnd) == title; }
+bool IsDialogTitled(HWND hwnd, const std::string& title) {
+  return ClassOf(hwnd) == "#32770" && TextOf(hwnd) == title;
+}
 
 // The text of all static controls of a message box.
-std::string BoxText(HWND box)
-{
+std::string BoxText(HWND box) {
   std::string text;
   for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
     if (ClassOf(child) == "Static") text += TextOf(child);
@@ -104,13 +100,11 @@ std::string BoxText(HWND box)
 // The visible control with identifier id below parent.
 HWND FindDescendant(HWND parent, int id) { return krovel::testbench::FindDescendant(parent, id, true); }
 
-void PressButton(HWND dialog, int id)
-{
+void PressButton(HWND dialog, int id) {
   PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 
-bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 15000)
-{
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 15000) {
   const DWORD start = GetTickCount();
   while (!done()) {
     if (GetTickCount() - start > timeoutMs) return false;
@@ -121,11 +115,12 @@ bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 15000)
 
 bool IsBlueish(std::uint32_t rgb) { return (rgb & 0xFF) > 100 && ((rgb >> 8) & 0xFF) < 60 && (rgb >> 16) < 60; }
 
-std::uint32_t Rgb(COLORREF c) { return static_cast<std::uint32_t>(GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c)); }
+std::uint32_t Rgb(COLORREF c) {
+  return static_cast<std::uint32_t>(GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c));
+}
 
 // Pixels of `shot` inside [left, right) x [top, bottom) that equal `rgb`.
-int CountPixels(const Pixels& shot, int left, int top, int right, int bottom, std::uint32_t rgb)
-{
+int CountPixels(const Pixels& shot, int left, int top, int right, int bottom, std::uint32_t rgb) {
   int n = 0;
   for (int y = std::max(top, 0); y < std::min(bottom, shot.height); ++y)
     for (int x = std::max(left, 0); x < std::min(right, shot.width); ++x) n += shot.At(x, y) == rgb;
@@ -135,15 +130,14 @@ int CountPixels(const Pixels& shot, int left, int top, int right, int bottom, st
 // The main window's title is fully painted: its navy text layer shows in both halves of the
 // title button, and no dialog-coloured patch lies over the title area (such as one left where a
 // window was shown before it moved); the title's smoothed edges hit that colour on a few pixels.
-bool TitleIsPainted(const Pixels& client)
-{
-  return CountPixels(client, 0, 10, 325, 70, 0x000080u) > 30 && CountPixels(client, 325, 10, 650, 70, 0x000080u) > 30 &&
+bool TitleIsPainted(const Pixels& client) {
+  return CountPixels(client, 0, 10, 325, 70, 0x000080u) > 30 &&
+         CountPixels(client, 325, 10, 650, 70, 0x000080u) > 30 &&
          CountPixels(client, 0, 0, 660, 300, Rgb(GetSysColor(COLOR_BTNFACE))) < 1000;
 }
 
 // A wizard button shows its black caption text, not a flat area.
-bool ButtonIsPainted(HWND button)
-{
+bool ButtonIsPainted(HWND button) {
   RECT r;
   if (!button || !GetWindowRect(button, &r)) return false;
   const Pixels shot = CaptureScreen(r);
@@ -152,8 +146,7 @@ bool ButtonIsPainted(HWND button)
 
 class setup_program : public SetupDesktop {
  protected:
-  void TearDown() override
-  {
+  void TearDown() override {
     for (auto& process : processes) {
       if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process.hProcess, 99);
       WaitForSingleObject(process.hProcess, 5000);
@@ -163,29 +156,26 @@ class setup_program : public SetupDesktop {
     SetupDesktop::TearDown();
   }
 
-  PROCESS_INFORMATION Start(const std::string& commandLine)
-  {
+  PROCESS_INFORMATION Start(const std::string& commandLine) {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     std::string line = commandLine;
-    EXPECT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &process))
+    EXPECT_TRUE(
+        CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         << commandLine;
     processes.push_back(process);
     return process;
   }
 
-  DWORD WaitForExit(const PROCESS_INFORMATION& process)
-  {
+  DWORD WaitForExit(const PROCESS_INFORMATION& process) {
     if (WaitForSingleObject(process.hProcess, 15000) != WAIT_OBJECT_0) return 0xDEADu;
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
     return code;
   }
 
-  std::string SetupProgram() const
-  {
+  std::string SetupProgram() const {
     std::string path = KROVEL_SETUP_PRODUCT "/setup.exe";
     for (char& c : path)
       if (c == '/') c = '\\';
@@ -197,8 +187,7 @@ class setup_program : public SetupDesktop {
 
 }  // namespace
 
-TEST_F(setup_program, splash_wizard_quit_question_install_finish_and_removal)
-{
+TEST_F(setup_program, splash_wizard_quit_question_install_finish_and_removal) {
   const PROCESS_INFORMATION setup = Start("\"" + SetupProgram() + "\"");
   const DWORD pid = setup.dwProcessId;
 
@@ -209,7 +198,8 @@ TEST_F(setup_program, splash_wizard_quit_question_install_finish_and_removal)
     return r.right - r.left == 400 && r.bottom - r.top == 240;
   });
   ASSERT_NE(splash, nullptr) << "no splash screen";
-  HWND frame = WaitForWindow(pid, [](HWND hwnd) { return ClassOf(hwnd) != "#32770" && TextOf(hwnd).rfind(kBoxCaption, 0) == 0; });
+  HWND frame = WaitForWindow(
+      pid, [](HWND hwnd) { return ClassOf(hwnd) != "#32770" && TextOf(hwnd).rfind(kBoxCaption, 0) == 0; });
   ASSERT_NE(frame, nullptr) << "no main window";
   Sleep(300);  // let both paint
   RECT splashRect;
@@ -254,7 +244,7 @@ TEST_F(setup_program, splash_wizard_quit_question_install_finish_and_removal)
   EXPECT_TRUE(ButtonIsPainted(GetDlgItem(wizard, kIdBack)));
   EXPECT_TRUE(ButtonIsPainted(GetDlgItem(wizard, kIdNext)));
   EXPECT_TRUE(ButtonIsPainted(GetDlgItem(wizard, IDCANCEL)));
-  EXPECT_EQ(frameShot.At(frameShot.width - 5, 2), 0x0000FFu);                      // gradient top: blue
+  EXPECT_EQ(frameShot.At(frameShot.width - 5, 2), 0x0000FFu);                       // gradient top: blue
   EXPECT_LT(frameShot.At(frameShot.width - 5, frameShot.height - 50) & 0xFF, 40u);  // bottom: near black
 
   // The caption is painted by setup itself: the inactive colour while the wizard has the focus.
@@ -264,8 +254,8 @@ TEST_F(setup_program, splash_wizard_quit_question_install_finish_and_removal)
   // The pointer over the link turns its text from white to blue.
   HWND view = FindDescendant(frame, 0xE900);
   ASSERT_NE(view, nullptr);
-  const RECT linkArea{client.left + frameShot.width / 2 - 150, client.bottom - 75, client.left + frameShot.width / 2 + 150,
-                      client.bottom - 30};
+  const RECT linkArea{client.left + frameShot.width / 2 - 150, client.bottom - 75,
+                      client.left + frameShot.width / 2 + 150, client.bottom - 30};
   auto countWhite = [&] {
     int n = 0;
     for (std::uint32_t px : CaptureScreen(linkArea).rgb) n += px == 0xFFFFFFu;
@@ -330,8 +320,7 @@ TEST_F(setup_program, splash_wizard_quit_question_install_finish_and_removal)
 // setup.ini naming an Epoc32 installer: the platform choice comes first. "Psion Epoc32" starts that
 // installer and ends setup; "Windows CE" goes on to the main window and the wizard, where the quit
 // question answered with OK ends setup.
-TEST_F(setup_program, platform_choice_from_setup_ini)
-{
+TEST_F(setup_program, platform_choice_from_setup_ini) {
   const std::string medium = TestPath("medium") + "\\";
   MakeFreshFolder(TestPath("medium"));
   ASSERT_TRUE(CopyFileA(SetupProgram().c_str(), (medium + "setup.exe").c_str(), FALSE));

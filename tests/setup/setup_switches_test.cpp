@@ -5,8 +5,7 @@
 #include "setup/setup_switches.h"
 #include "setup/ui/setup_command_line_info.h"
 
-TEST(setup_switches, letters_in_either_case)
-{
+TEST(setup_switches, letters_in_either_case) {
   SetupSwitches s;
   for (const char* text : {"Uc:\\p\\uninstall.ini", "r", "C", "s", "Mc:\\m", "oC:\\o\\", "Xjunk", ""})
     ApplySetupSwitch(text, s);
@@ -23,8 +22,7 @@ TEST(setup_switches, letters_in_either_case)
 
 // The command line's parameters as the class library hands them over: a switch written in double
 // quotes arrives as a plain parameter and still counts; other plain parameters do not.
-TEST(setup_switches, quoted_switches_work_like_bare_ones)
-{
+TEST(setup_switches, quoted_switches_work_like_bare_ones) {
   struct Case {
     const wchar_t* param;
     BOOL flag;
@@ -48,8 +46,7 @@ TEST(setup_switches, quoted_switches_work_like_bare_ones)
   EXPECT_TRUE(report.m_switches.report);
 }
 
-TEST(setup_folder, cut_after_last_backslash)
-{
+TEST(setup_folder, cut_after_last_backslash) {
   EXPECT_EQ(FolderOfPath("D:\\CD\\setup.exe"), "D:\\CD\\");
   EXPECT_EQ(FolderOfPath("setup.exe"), "\\");
   EXPECT_EQ(FolderOfPath("D:\\setup.exe"), "D:\\");

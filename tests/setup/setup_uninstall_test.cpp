@@ -12,8 +12,7 @@ namespace {
 
 class setup_uninstall : public SetupDesktop {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     SetupDesktop::SetUp();
     InstallFromFolder("APP", product, FALSE);
     WaitForManagerParameters();
@@ -22,8 +21,7 @@ class setup_uninstall : public SetupDesktop {
     ini = target + "\\uninstall.ini";
   }
 
-  void WriteDescription(const std::string& key, const std::string& directory)
-  {
+  void WriteDescription(const std::string& key, const std::string& directory) {
     WritePrivateProfileStringA("Uninstall", "Key", key.c_str(), ini.c_str());
     WritePrivateProfileStringA("Uninstall", "Directory", directory.c_str(), ini.c_str());
   }
@@ -33,8 +31,7 @@ class setup_uninstall : public SetupDesktop {
 
 }  // namespace
 
-TEST_F(setup_uninstall, removes_entry_and_folder_and_says_so)
-{
+TEST_F(setup_uninstall, removes_entry_and_folder_and_says_so) {
   Uninstall(ini);
   ASSERT_EQ(capture.boxes.size(), 1u);
   EXPECT_EQ(capture.boxes[0].text, "Veltrix Spectrum Emulator removed succesfully.");
@@ -43,8 +40,7 @@ TEST_F(setup_uninstall, removes_entry_and_folder_and_says_so)
   EXPECT_FALSE(Exists(target));
 }
 
-TEST_F(setup_uninstall, subfolder_keeps_the_folder_and_asks_for_manual_removal)
-{
+TEST_F(setup_uninstall, subfolder_keeps_the_folder_and_asks_for_manual_removal) {
   ASSERT_TRUE(CreateDirectoryA((target + "\\saved games").c_str(), nullptr));
   Uninstall(ini);
   ASSERT_EQ(capture.boxes.size(), 1u);
@@ -54,8 +50,7 @@ TEST_F(setup_uninstall, subfolder_keeps_the_folder_and_asks_for_manual_removal)
   EXPECT_TRUE(Exists(target + "\\saved games"));
 }
 
-TEST_F(setup_uninstall, missing_entry_is_reported_with_the_folder)
-{
+TEST_F(setup_uninstall, missing_entry_is_reported_with_the_folder) {
   DeleteRegistryKey(kEntryKey);
   Uninstall(ini);
   ASSERT_EQ(capture.boxes.size(), 1u);
@@ -65,8 +60,7 @@ TEST_F(setup_uninstall, missing_entry_is_reported_with_the_folder)
 }
 
 // Descriptions this program did not write: nothing is deleted, "Removal failed" is shown.
-TEST_F(setup_uninstall, refuses_descriptions_it_did_not_write)
-{
+TEST_F(setup_uninstall, refuses_descriptions_it_did_not_write) {
   const std::string elsewhere = services;  // holds CEAPPMGR.EXE
   // Another folder of the very name the program's folder has, with a file of its own.
   MakeFreshFolder(TestPath("other place"));
@@ -117,8 +111,7 @@ TEST_F(setup_uninstall, refuses_descriptions_it_did_not_write)
   EXPECT_TRUE(Exists(services + "CEAPPMGR.EXE"));
 }
 
-TEST_F(setup_uninstall, missing_description_file_fails_cleanly)
-{
+TEST_F(setup_uninstall, missing_description_file_fails_cleanly) {
   Uninstall(services + "no such file.ini");
   ASSERT_EQ(capture.boxes.size(), 1u);
   EXPECT_EQ(capture.boxes[0].text, "Removal failed");

@@ -23,8 +23,7 @@ struct Script {
 };
 Script g_script;
 
-HWND ActiveSheet()
-{
+HWND ActiveSheet() {
   HWND found = nullptr;
   EnumThreadWindows(
       GetCurrentThreadId(),
@@ -41,8 +40,7 @@ HWND ActiveSheet()
   return found;
 }
 
-std::string ItemText(HWND parent, int id)
-{
+std::string ItemText(HWND parent, int id) {
   char text[256] = {};
   HWND item = GetDlgItem(parent, id);
   if (!item) {
@@ -54,13 +52,11 @@ std::string ItemText(HWND parent, int id)
   return text;
 }
 
-void Press(HWND sheet, int id)
-{
+void Press(HWND sheet, int id) {
   PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(sheet, id)));
 }
 
-void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
-{
+void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
   HWND sheet = ActiveSheet();
   if (!sheet) return;
   Script& s = g_script;
@@ -89,16 +85,14 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
 
 class setup_update_page : public ::testing::Test {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     g_script = Script{};
     record = GetSetupFolder() + "appmgr-parameters.txt";  // where the updater stand-in runs
     DeleteFileA(record.c_str());
   }
   void TearDown() override { DeleteFileA(record.c_str()); }
 
-  BOOL RunScripted()
-  {
+  BOOL RunScripted() {
     const UINT_PTR timer = SetTimer(nullptr, 0, 100, Tick);
     const BOOL started = RunComctlUpdate(nullptr);
     KillTimer(nullptr, timer);
@@ -111,8 +105,7 @@ class setup_update_page : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(setup_update_page, finish_starts_updater_then_reads_close)
-{
+TEST_F(setup_update_page, finish_starts_updater_then_reads_close) {
   EXPECT_TRUE(RunScripted());
   EXPECT_EQ(g_script.finishBefore, "Update");
   EXPECT_EQ(g_script.finishAfter, "&Close");
@@ -121,8 +114,7 @@ TEST_F(setup_update_page, finish_starts_updater_then_reads_close)
   EXPECT_TRUE(WaitUntilExists(record));
 }
 
-TEST_F(setup_update_page, cancel_before_update_asks_and_ends_setup_on_ok)
-{
+TEST_F(setup_update_page, cancel_before_update_asks_and_ends_setup_on_ok) {
   g_script.startUpdater = false;
   capture.answers = {IDCANCEL, IDOK};
   EXPECT_FALSE(RunScripted());

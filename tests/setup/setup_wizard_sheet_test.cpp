@@ -32,16 +32,14 @@ struct Observed {
 Observed g_seen;
 HHOOK g_hook = nullptr;
 
-bool IsDialog(HWND hwnd)
-{
+bool IsDialog(HWND hwnd) {
   char name[16] = {};
   GetClassNameA(hwnd, name, sizeof name);
   return std::string(name) == "#32770";
 }
 
 // Records the first top-level dialog of this thread to be shown, and where it was at that moment.
-LRESULT CALLBACK WatchShow(int code, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK WatchShow(int code, WPARAM wParam, LPARAM lParam) {
   const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
   if (code == HC_ACTION && !g_seen.sheet && call->message == WM_SHOWWINDOW && call->wParam &&
       !(GetWindowLongW(call->hwnd, GWL_STYLE) & WS_CHILD) && IsDialog(call->hwnd)) {
@@ -51,29 +49,25 @@ LRESULT CALLBACK WatchShow(int code, WPARAM wParam, LPARAM lParam)
   return CallNextHookEx(g_hook, code, wParam, lParam);
 }
 
-std::string TextOf(HWND hwnd)
-{
+std::string TextOf(HWND hwnd) {
   char text[256] = {};
   GetWindowTextA(hwnd, text, sizeof text);
   return text;
 }
 
-ButtonState Buttons(HWND sheet)
-{
+ButtonState Buttons(HWND sheet) {
   auto shown = [&](int id) { return GetDlgItem(sheet, id) && IsWindowVisible(GetDlgItem(sheet, id)); };
   return {shown(kIdBack), IsWindowEnabled(GetDlgItem(sheet, kIdBack)) != FALSE, shown(kIdNext), shown(kIdFinish),
           shown(IDCANCEL)};
 }
 
-void Press(HWND sheet, int id)
-{
+void Press(HWND sheet, int id) {
   PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(sheet, id)));
 }
 
 // Welcome: note the buttons, Next; installation page: note them, Cancel (the quit question is
 // answered OK by the fixture's capture).
-void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
-{
+void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
   Observed& s = g_seen;
   if (!s.sheet || !IsWindowVisible(s.sheet)) return;
   if (s.step == 0 && TextOf(s.sheet) == "Welcome") {
@@ -92,8 +86,7 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
 
 }  // namespace
 
-TEST(setup_wizard_sheet, first_shown_centred_over_main_window_with_wizard_buttons)
-{
+TEST(setup_wizard_sheet, first_shown_centred_over_main_window_with_wizard_buttons) {
   BoxCapture capture;  // answers the quit question with OK
   g_seen = Observed{};
   const RECT mainRect{40, 30, 1040, 830};
@@ -144,8 +137,7 @@ struct FailedRun {
 };
 FailedRun g_failed;
 
-void CALLBACK TickWithoutManager(HWND, UINT, UINT_PTR, DWORD)
-{
+void CALLBACK TickWithoutManager(HWND, UINT, UINT_PTR, DWORD) {
   FailedRun& f = g_failed;
   HWND sheet = g_seen.sheet;
   if (!sheet || !IsWindowVisible(sheet)) return;
@@ -166,8 +158,7 @@ void CALLBACK TickWithoutManager(HWND, UINT, UINT_PTR, DWORD)
 
 // Without the application manager the installation page shows why and setup ends there: no
 // "Installation completed" after a failure.
-TEST(setup_wizard_sheet, a_failed_installation_ends_the_wizard)
-{
+TEST(setup_wizard_sheet, a_failed_installation_ends_the_wizard) {
   SetAppPathsValue(nullptr);
   BoxCapture capture;
   g_seen = Observed{};

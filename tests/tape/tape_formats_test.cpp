@@ -25,35 +25,35 @@ Bytes EveryBlock() {
     turbo.usedBits = 6;
     turbo.pauseMs = 33;
     return Tzx()
-        .Standard(RomBlock(0x00, CodeHeader("game", 5, 0x8000)), 1234)  // 1
-        .TurboData(turbo, {1, 2, 3})                                   // 2
-        .PureTone(500, 40)                                             // 3
-        .Pulses({10, 20, 30})                                          // 4
-        .PureData(300, 600, 7, 44, {9, 8})                             // 5
-        .Direct(79, 55, 3, {0xF0, 0x80})                               // 6
-        .Csw(66, 44100, 1, 3, {12, 0, 0x10, 0x27, 0, 0, 5})            // 7
+        .Standard(RomBlock(0x00, CodeHeader("game", 5, 0x8000)), 1234)                                        // 1
+        .TurboData(turbo, {1, 2, 3})                                                                          // 2
+        .PureTone(500, 40)                                                                                    // 3
+        .Pulses({10, 20, 30})                                                                                 // 4
+        .PureData(300, 600, 7, 44, {9, 8})                                                                    // 5
+        .Direct(79, 55, 3, {0xF0, 0x80})                                                                      // 6
+        .Csw(66, 44100, 1, 3, {12, 0, 0x10, 0x27, 0, 0, 5})                                                   // 7
         .Generalized(77, {{0, {600, 600}}}, 2, {{0, 9}}, {{0, {250, 250}}, {1, {500}}}, 2, 10, {0xAB, 0xC0})  // 8
-        .Pause(88)                                                     // 9
-        .GroupStart("Level 1")                                         // 10
-        .Id(0x22)                                                      // 11
-        .Jump(2)                                                       // 12
-        .LoopStart(3)                                                  // 13
-        .Id(0x25)                                                      // 14
-        .Call({1, -2})                                                 // 15
-        .Id(0x27)                                                      // 16
-        .Select({{1, "Side A"}, {-3, "Side B"}})                       // 17
-        .StopIf48K()                                                   // 18
-        .Level(1)                                                      // 19
-        .Text("Loading...")                                            // 20
-        .Message(5, "Insert side 2")                                   // 21
-        .Archive({{0x00, "A Title"}, {0x01, "Someone"}})               // 22
-        .Hardware({0x00, 0x01, 0x02})                                  // 23
-        .Custom("POKEs", {1, 2, 3, 4})                                 // 24
-        .Glue()                                                        // 25
-        .UnknownBlock(0x4B, {1, 2, 3, 4, 5})                           // 26
-        .Raw({0x34, 1, 2, 3, 4, 5, 6, 7, 8})                           // 27: emulation info, 8 bytes
-        .Raw({0x40, 0x01, 0x02, 0x00, 0x00, 0xAA, 0xBB})               // 28: snapshot, 24-bit length
-        .Pause(0)                                                      // 29
+        .Pause(88)                                                                                            // 9
+        .GroupStart("Level 1")                                                                                // 10
+        .Id(0x22)                                                                                             // 11
+        .Jump(2)                                                                                              // 12
+        .LoopStart(3)                                                                                         // 13
+        .Id(0x25)                                                                                             // 14
+        .Call({1, -2})                                                                                        // 15
+        .Id(0x27)                                                                                             // 16
+        .Select({{1, "Side A"}, {-3, "Side B"}})                                                              // 17
+        .StopIf48K()                                                                                          // 18
+        .Level(1)                                                                                             // 19
+        .Text("Loading...")                                                                                   // 20
+        .Message(5, "Insert side 2")                                                                          // 21
+        .Archive({{0x00, "A Title"}, {0x01, "Someone"}})                                                      // 22
+        .Hardware({0x00, 0x01, 0x02})                                                                         // 23
+        .Custom("POKEs", {1, 2, 3, 4})                                                                        // 24
+        .Glue()                                                                                               // 25
+        .UnknownBlock(0x4B, {1, 2, 3, 4, 5})                                                                  // 26
+        .Raw({0x34, 1, 2, 3, 4, 5, 6, 7, 8})              // 27: emulation info, 8 bytes
+        .Raw({0x40, 0x01, 0x02, 0x00, 0x00, 0xAA, 0xBB})  // 28: snapshot, 24-bit length
+        .Pause(0)                                         // 29
         .Data();
 }
 
@@ -255,13 +255,13 @@ TEST(tap_reader, blocks_get_the_rom_timing_and_a_cut_block_keeps_what_there_is) 
 // The kinds that sound of their own; flow, pauses and texts do not.
 TEST(tape_formats, block_kinds_that_make_a_signal) {
     const std::pair<TapeBlockKind, bool> cases[] = {
-        {TapeBlockKind::StandardData, true},  {TapeBlockKind::TurboData, true},
-        {TapeBlockKind::PureTone, true},      {TapeBlockKind::PulseSequence, true},
-        {TapeBlockKind::PureData, true},      {TapeBlockKind::DirectRecording, true},
-        {TapeBlockKind::CswRecording, true},  {TapeBlockKind::GeneralizedData, true},
-        {TapeBlockKind::Pause, false},        {TapeBlockKind::Jump, false},
-        {TapeBlockKind::LoopEnd, false},      {TapeBlockKind::Select, false},
-        {TapeBlockKind::Text, false},         {TapeBlockKind::Unknown, false},
+        {TapeBlockKind::StandardData, true}, {TapeBlockKind::TurboData, true},
+        {TapeBlockKind::PureTone, true},     {TapeBlockKind::PulseSequence, true},
+        {TapeBlockKind::PureData, true},     {TapeBlockKind::DirectRecording, true},
+        {TapeBlockKind::CswRecording, true}, {TapeBlockKind::GeneralizedData, true},
+        {TapeBlockKind::Pause, false},       {TapeBlockKind::Jump, false},
+        {TapeBlockKind::LoopEnd, false},     {TapeBlockKind::Select, false},
+        {TapeBlockKind::Text, false},        {TapeBlockKind::Unknown, false},
     };
     for (const auto& [kind, sounds] : cases) EXPECT_EQ(MakesSignal(kind), sounds) << int(kind);
 }

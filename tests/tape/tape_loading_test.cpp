@@ -81,7 +81,8 @@ protected:
 TEST_P(TurboLoading, turbo_block_loads_through_the_signal) {
     TapeMachine t;
     const Bytes data = Payload(3000, 1);
-    const std::wstring path = WriteFile(Name("turbo"), Tzx().Text("turbo").TurboData(TurboTiming(500), WithChecksum(data)).Data());
+    const std::wstring path =
+        WriteFile(Name("turbo"), Tzx().Text("turbo").TurboData(TurboTiming(500), WithChecksum(data)).Data());
     std::wstring error;
     ASSERT_TRUE(t.Deck().Open(path, error)) << NarrowPath(error);
     StartLoader(t, {{0x9000, uint16_t(data.size())}}, GetParam());
@@ -112,9 +113,10 @@ TEST_P(TurboLoading, multi_load_program_reads_its_second_block_after_running) {
     TapeMachine t;
     const Bytes first = Payload(500, 3), second = Payload(700, 4);
     std::wstring error;
-    ASSERT_TRUE(t.Deck().Open(WriteFile(Name("multi"), Tzx().TurboData(TurboTiming(1500), WithChecksum(first))
-                                                         .TurboData(TurboTiming(500), WithChecksum(second))
-                                                         .Data()),
+    ASSERT_TRUE(t.Deck().Open(WriteFile(Name("multi"), Tzx()
+                                                           .TurboData(TurboTiming(1500), WithChecksum(first))
+                                                           .TurboData(TurboTiming(500), WithChecksum(second))
+                                                           .Data()),
                               error));
     StartLoader(t, {{0x9000, uint16_t(first.size())}, {0xA000, uint16_t(second.size())}}, GetParam());
     t.Deck().Play();
@@ -131,10 +133,11 @@ TEST_P(TurboLoading, stop_block_waits_for_play_between_two_loads) {
     TapeMachine t;
     const Bytes first = Payload(300, 5), second = Payload(300, 6);
     std::wstring error;
-    ASSERT_TRUE(t.Deck().Open(WriteFile(Name("stop"), Tzx().TurboData(TurboTiming(100), WithChecksum(first))
-                                                        .Pause(0)
-                                                        .TurboData(TurboTiming(500), WithChecksum(second))
-                                                        .Data()),
+    ASSERT_TRUE(t.Deck().Open(WriteFile(Name("stop"), Tzx()
+                                                          .TurboData(TurboTiming(100), WithChecksum(first))
+                                                          .Pause(0)
+                                                          .TurboData(TurboTiming(500), WithChecksum(second))
+                                                          .Data()),
                               error));
     StartLoader(t, {{0x9000, uint16_t(first.size())}, {0xA000, uint16_t(second.size())}}, GetParam());
     t.Deck().Play();
@@ -187,7 +190,8 @@ TEST(TapeOpening, a_running_program_gets_the_tape_without_a_typed_load) {
     t.machine.cycleCounter = -t.machine.frameLength;
     t.Frames(5);
     const int32_t framesBefore = t.machine.frameCount;
-    OpenFile(t.machine, t.view, WriteFile("inserted.tzx", Tzx().TurboData(TurboTiming(500), WithChecksum(data)).Data()));
+    OpenFile(t.machine, t.view,
+             WriteFile("inserted.tzx", Tzx().TurboData(TurboTiming(500), WithChecksum(data)).Data()));
     ASSERT_TRUE(t.view.errors.empty());
     EXPECT_EQ(t.machine.frameCount, framesBefore);  // no frames spent typing
     EXPECT_TRUE(t.Deck().IsPlaying());
@@ -206,10 +210,13 @@ TEST_P(RomLoading, standard_blocks_load_by_trap_or_through_the_roms_loader) {
     t.Frames(kFramesToBasicPrompt);
     const Bytes program = HelloProgram();
     const std::wstring path =
-        WriteFile(instant ? "hello-instant.tzx" : "hello-signal.tzx", Tzx().Text("a program").Archive({{0, "Hello"}})
-                                   .Standard(RomBlock(0x00, ProgramHeader("hello", uint16_t(program.size()), 10)))
-                                   .Standard(RomBlock(0xFF, program))
-                                   .Data());
+        WriteFile(instant ? "hello-instant.tzx" : "hello-signal.tzx",
+                  Tzx()
+                      .Text("a program")
+                      .Archive({{0, "Hello"}})
+                      .Standard(RomBlock(0x00, ProgramHeader("hello", uint16_t(program.size()), 10)))
+                      .Standard(RomBlock(0xFF, program))
+                      .Data());
     t.Deck().SetInstantLoad(instant);
     TypeLoad(t, path);
     const int frames = t.RunUntil([&] { return RowStartingWith(t.machine, "HELLO") >= 0; }, 1500);
@@ -237,17 +244,31 @@ TEST(RomAndTurbo, trap_loads_standard_blocks_and_the_signal_carries_the_turbo_bl
     Bytes params{1};
     Put16(params, 0x9000);
     Put16(params, uint16_t(data.size()));
-    const std::wstring path = WriteFile("mixed.tzx", Tzx().Standard(RomBlock(0x00, CodeHeader("loader", uint16_t(code.size()), 0x8000)))
-                                                          .Standard(RomBlock(0xFF, code), 100)
-                                                          .TurboData(TurboTiming(500), WithChecksum(data))
-                                                          .Data());
+    const std::wstring path =
+        WriteFile("mixed.tzx", Tzx()
+                                   .Standard(RomBlock(0x00, CodeHeader("loader", uint16_t(code.size()), 0x8000)))
+                                   .Standard(RomBlock(0xFF, code), 100)
+                                   .TurboData(TurboTiming(500), WithChecksum(data))
+                                   .Data());
     std::wstring error;
     ASSERT_TRUE(t.Deck().Open(path, error));
     // The ROM's block loader as a BASIC program would call it: LD-BYTES with IX, DE, A and carry.
-    t.Poke(0x7000, {0x37, 0x3E, 0x00, 0xDD, 0x21, 0x00, 0x6F, 0x11, 0x11, 0x00, 0xCD, 0x56, 0x05,  // header
-                    0x37, 0x3E, 0xFF, 0xDD, 0x21, 0x00, 0x80, 0x11, uint8_t(code.size()), 0x00, 0xCD, 0x56, 0x05,
-                    0x21, 0x10, 0x8F, 0x36, 0x01, 0x23, 0x36, 0x00, 0x23, 0x36, 0x90, 0x23,
-                    0x36, uint8_t(data.size()), 0x23, 0x36, uint8_t(data.size() >> 8), 0xC3, 0x00, 0x80});
+    t.Poke(0x7000, {0x37, 0x3E, 0x00,
+                    0xDD, 0x21, 0x00,
+                    0x6F, 0x11, 0x11,
+                    0x00, 0xCD, 0x56,
+                    0x05,  // header
+                    0x37, 0x3E, 0xFF,
+                    0xDD, 0x21, 0x00,
+                    0x80, 0x11, uint8_t(code.size()),
+                    0x00, 0xCD, 0x56,
+                    0x05, 0x21, 0x10,
+                    0x8F, 0x36, 0x01,
+                    0x23, 0x36, 0x00,
+                    0x23, 0x36, 0x90,
+                    0x23, 0x36, uint8_t(data.size()),
+                    0x23, 0x36, uint8_t(data.size() >> 8),
+                    0xC3, 0x00, 0x80});
     t.machine.SP.w = 0x6E00;
     t.machine.PC.w = 0x7000;
     t.Frames(2);

@@ -44,8 +44,8 @@ std::vector<uint32_t> Lengths(const Played& p) {
 
 TEST(tape_flow, call_sequence_plays_each_called_block_and_returns) {
     // Blocks: 0 call {2, 4}, 1 pulse 999, 2 pulse 100, 3 return, 4 pulse 200, 5 return, 6 pulse 300.
-    const TapeImage image = Image(Tzx().Call({2, 4}).Pulses({999}).Pulses({100}).Id(0x27).Pulses({200}).Id(0x27)
-                                      .Pulses({300}).Data());
+    const TapeImage image =
+        Image(Tzx().Call({2, 4}).Pulses({999}).Pulses({100}).Id(0x27).Pulses({200}).Id(0x27).Pulses({300}).Data());
     const Played p = Play(image);
     // The calls first, then on after the call block, where a return outside a call is passed.
     EXPECT_EQ(Lengths(p), (std::vector<uint32_t>{100, 200, 999, 100, 200, 300}));
@@ -177,7 +177,8 @@ TEST(tape_deck, the_signal_is_heard_through_the_beeper_while_sound_is_on) {
 TEST(tape_deck, stops_at_the_end_and_at_stop_blocks_and_plays_on_after_them) {
     TapeMachine t;
     std::wstring error;
-    ASSERT_TRUE(t.Deck().Open(WriteFile("stops.tzx", Tzx().PureTone(1000, 20).Pause(0).PureTone(1000, 20).Data()), error));
+    ASSERT_TRUE(
+        t.Deck().Open(WriteFile("stops.tzx", Tzx().PureTone(1000, 20).Pause(0).PureTone(1000, 20).Data()), error));
     RunSilentLoop(t);
     t.Deck().Play();
     t.Frames(2);
@@ -200,9 +201,10 @@ TEST(tape_deck, stops_at_the_end_and_at_stop_blocks_and_plays_on_after_them) {
 TEST(tape_deck, select_block_waits_for_a_choice) {
     TapeMachine t;
     std::wstring error;
-    ASSERT_TRUE(t.Deck().Open(WriteFile("select.tzx", Tzx().Select({{1, "Part 1"}, {2, "Part 2"}}).PureTone(1000, 5)
-                                                          .PureTone(1000, 60000).Data()),
-                              error));
+    ASSERT_TRUE(t.Deck().Open(
+        WriteFile("select.tzx",
+                  Tzx().Select({{1, "Part 1"}, {2, "Part 2"}}).PureTone(1000, 5).PureTone(1000, 60000).Data()),
+        error));
     RunSilentLoop(t);
     t.Deck().Play();
     t.Frames(2);
@@ -219,8 +221,12 @@ TEST(tape_deck, select_block_waits_for_a_choice) {
 TEST(tape_deck, browser_lists_blocks_and_moves_with_the_selection) {
     TapeMachine t;
     std::wstring error;
-    ASSERT_TRUE(t.Deck().Open(WriteFile("list.tzx", Tzx().Text("Side A").Standard(RomBlock(0, CodeHeader("screen", 6912, 16384)))
-                                                        .Standard(RomBlock(0xFF, Bytes(10, 1))).Pause(0).Data()),
+    ASSERT_TRUE(t.Deck().Open(WriteFile("list.tzx", Tzx()
+                                                        .Text("Side A")
+                                                        .Standard(RomBlock(0, CodeHeader("screen", 6912, 16384)))
+                                                        .Standard(RomBlock(0xFF, Bytes(10, 1)))
+                                                        .Pause(0)
+                                                        .Data()),
                               error));
     const std::vector<TapeBlockInfo>& b = t.Deck().Blocks();
     ASSERT_EQ(b.size(), 4u);

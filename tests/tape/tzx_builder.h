@@ -12,9 +12,18 @@ namespace krovel::test {
 using Bytes = std::vector<uint8_t>;
 
 inline void Put8(Bytes& b, uint32_t v) { b.push_back(uint8_t(v)); }
-inline void Put16(Bytes& b, uint32_t v) { Put8(b, v); Put8(b, v >> 8); }
-inline void Put24(Bytes& b, uint32_t v) { Put16(b, v); Put8(b, v >> 16); }
-inline void Put32(Bytes& b, uint32_t v) { Put16(b, v); Put16(b, v >> 16); }
+inline void Put16(Bytes& b, uint32_t v) {
+    Put8(b, v);
+    Put8(b, v >> 8);
+}
+inline void Put24(Bytes& b, uint32_t v) {
+    Put16(b, v);
+    Put8(b, v >> 16);
+}
+inline void Put32(Bytes& b, uint32_t v) {
+    Put16(b, v);
+    Put16(b, v >> 16);
+}
 inline void PutBytes(Bytes& b, const Bytes& more) { b.insert(b.end(), more.begin(), more.end()); }
 inline void PutText(Bytes& b, const std::string& s) { b.insert(b.end(), s.begin(), s.end()); }
 
@@ -139,8 +148,8 @@ public:
         std::vector<uint16_t> pulses;
     };
     Tzx& Generalized(uint16_t pauseMs, const std::vector<Symbol>& pilotSymbols, uint8_t npp,
-                     const std::vector<std::pair<uint8_t, uint16_t>>& pilotStream, const std::vector<Symbol>& dataSymbols,
-                     uint8_t npd, uint32_t dataCount, const Bytes& dataStream) {
+                     const std::vector<std::pair<uint8_t, uint16_t>>& pilotStream,
+                     const std::vector<Symbol>& dataSymbols, uint8_t npd, uint32_t dataCount, const Bytes& dataStream) {
         Bytes body;
         Put16(body, pauseMs);
         Put32(body, uint32_t(pilotStream.size()));

@@ -155,27 +155,39 @@ std::vector<Case> Cases() {
     turbo.usedBits = 5;
     turbo.pauseMs = 7;
     return {
-        {"standard header and data", Tzx().Standard(RomBlock(0, CodeHeader("x", 4, 0x8000)), 20)
-                                          .Standard(RomBlock(0xFF, Data(4, 1)), 0).Data()},
+        {"standard header and data",
+         Tzx().Standard(RomBlock(0, CodeHeader("x", 4, 0x8000)), 20).Standard(RomBlock(0xFF, Data(4, 1)), 0).Data()},
         {"turbo with a short last byte", Tzx().TurboData(turbo, Data(6, 3)).Data()},
         {"pure tone and pulses", Tzx().PureTone(1234, 7).Pulses({100, 200, 300}).PureTone(50, 3).Data()},
         {"pure data", Tzx().PureData(400, 800, 3, 5, Data(3, 9)).Data()},
         {"direct recording", Tzx().Direct(79, 3, 6, {0xF0, 0x0F, 0xAA, 0x3C}).Data()},
-        {"generalized data", Tzx().Generalized(4, {{0, {600, 600}}, {2, {300}}, {3, {200, 100}}}, 2,
-                                               {{0, 5}, {1, 1}, {2, 2}}, {{0, {250, 250}}, {0, {500, 500}}}, 2, 12,
-                                               {0xA5, 0x30})
-                                 .Data()},
-        {"generalized data, four symbols", Tzx().Generalized(0, {}, 0, {}, {{0, {100}}, {1, {200}}, {0, {300}}, {3, {400, 50}}}, 2, 6,
-                                                             {0x1B, 0xE4})
-                                               .Pulses({700}).Data()},
+        {"generalized data",
+         Tzx()
+             .Generalized(4, {{0, {600, 600}}, {2, {300}}, {3, {200, 100}}}, 2, {{0, 5}, {1, 1}, {2, 2}},
+                          {{0, {250, 250}}, {0, {500, 500}}}, 2, 12, {0xA5, 0x30})
+             .Data()},
+        {"generalized data, four symbols",
+         Tzx()
+             .Generalized(0, {}, 0, {}, {{0, {100}}, {1, {200}}, {0, {300}}, {3, {400, 50}}}, 2, 6, {0x1B, 0xE4})
+             .Pulses({700})
+             .Data()},
         {"pause blocks", Tzx().Pulses({100}).Pause(3).Pulses({200, 300}).Pause(2).Pulses({10}).Data()},
-        {"groups, texts and information", Tzx().GroupStart("g").Text("hello").Message(2, "m").Archive({{0, "Title"}})
-                                              .Hardware({0, 1, 0}).Custom("POKEs", {1, 2}).Pulses({100}).Id(0x22)
-                                              .Glue().Pulses({150}).Data()},
+        {"groups, texts and information", Tzx()
+                                              .GroupStart("g")
+                                              .Text("hello")
+                                              .Message(2, "m")
+                                              .Archive({{0, "Title"}})
+                                              .Hardware({0, 1, 0})
+                                              .Custom("POKEs", {1, 2})
+                                              .Pulses({100})
+                                              .Id(0x22)
+                                              .Glue()
+                                              .Pulses({150})
+                                              .Data()},
         {"loop", Tzx().Pulses({50}).LoopStart(3).Pulses({100, 200}).Id(0x25).Pulses({400}).Data()},
         {"jump over blocks", Tzx().Pulses({50}).Jump(2).Pulses({999}).Pulses({100}).Data()},
-        {"signal levels", Tzx().Pulses({100}).Level(1).Pulses({200, 300}).Level(0).Pulses({10}).Level(0).Pulses({20, 30})
-                              .Data()},
+        {"signal levels",
+         Tzx().Pulses({100}).Level(1).Pulses({200, 300}).Level(0).Pulses({10}).Level(0).Pulses({20, 30}).Data()},
     };
 }
 
@@ -207,9 +219,9 @@ TEST(tape_signal_oracle, tap_file_matches_the_reference_timeline) {
 }
 
 // CSW files: the reference counts a whole number of T-states per sample (79 at 44100 Hz) where we
-// scale each pulse end exactly (79.37; at 48000 Hz 72 against 72.92), so edges agree within that rounding (1.3 %); and the
-// reference flips at the first pulse whatever the file's initial-polarity flag says, so only the
-// edges after T-state 0 are compared.
+// scale each pulse end exactly (79.37; at 48000 Hz 72 against 72.92), so edges agree within that rounding (1.3 %); and
+// the reference flips at the first pulse whatever the file's initial-polarity flag says, so only the edges after
+// T-state 0 are compared.
 TEST(tape_signal_oracle, csw_files_match_the_reference_edges_within_its_rounding) {
     const Bytes rle = {12, 12, 40, 0, 0x20, 0x4E, 0, 0, 7, 7, 7};  // one 32-bit length: 20000 samples
     for (bool high : {false, true}) {

@@ -14,8 +14,8 @@ TEST(key_script, characters_map_to_the_host_keys_that_type_them) {
         bool shift, control;
     };
     const Case cases[] = {
-        {'a', 'A', false, false}, {'A', 'A', true, false}, {'7', '7', false, false},
-        {'"', '2', true, false},  {',', 'N', false, true}, {'#', '2', false, true},
+        {'a', 'A', false, false},       {'A', 'A', true, false},          {'7', '7', false, false},
+        {'"', '2', true, false},        {',', 'N', false, true},          {'#', '2', false, true},
         {' ', vk::Space, false, false}, {'\n', vk::Return, false, false}, {'?', vk::Delete, true, false},
     };
     for (const Case& c : cases) {
@@ -81,8 +81,10 @@ TEST(key_script, joystick_presses) {
         int frame;
         uint32_t bits;
     };
-    const Case cases[] = {{"100:fire", 100, kKempstonFire}, {"200:UP", 200, kKempstonUp},
-                          {"300:DOWN", 300, kKempstonDown}, {"400:LEFT", 400, kKempstonLeft},
+    const Case cases[] = {{"100:fire", 100, kKempstonFire},
+                          {"200:UP", 200, kKempstonUp},
+                          {"300:DOWN", 300, kKempstonDown},
+                          {"400:LEFT", 400, kKempstonLeft},
                           {"5:RIGHT:9", 5, kKempstonRight}};
     for (const Case& c : cases) {
         ASSERT_TRUE(stick.AddPress(c.spec, error)) << c.spec;

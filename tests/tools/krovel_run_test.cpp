@@ -146,9 +146,9 @@ TEST(krovel_run, tape_program_output_is_on_the_screenshot) {
     const Bytes sound = ReadFile(wav);
     ASSERT_GE(sound.size(), 44u);
     EXPECT_EQ(std::string(sound.begin(), sound.begin() + 4), "RIFF");
-    EXPECT_EQ(sound[22], 2);                                   // stereo
-    EXPECT_EQ(sound[24] | (sound[25] << 8), 44100);            // sample rate
-    EXPECT_EQ(sound[34], 16);                                  // bits per sample
+    EXPECT_EQ(sound[22], 2);                         // stereo
+    EXPECT_EQ(sound[24] | (sound[25] << 8), 44100);  // sample rate
+    EXPECT_EQ(sound[34], 16);                        // bits per sample
     // Every frame's 20 ms is in it, silent or not: 882 samples of 4 bytes a frame.
     const size_t frames = static_cast<size_t>(SpeedFrames(out, ""));  // the total of every phase
     const size_t dataBytes = sound[40] | (sound[41] << 8) | (sound[42] << 16) | (size_t(sound[43]) << 24);
@@ -230,7 +230,8 @@ TEST(krovel_run, exact_timing_runs_the_rom_and_loads_the_tape) {
     std::string out;
     const std::string png = kTmp + "/hello-exact.png", sna = kTmp + "/hello-exact.sna";
     const std::string keys = "-p 20:BACKSPACE:4 -t '30:load \\n'";
-    ASSERT_EQ(RunTool("--exact -m 48 -f 150 " + keys + " -o " + png + " -s " + sna + " " + kTmp + "/hello-exact.tap", out), 0)
+    ASSERT_EQ(
+        RunTool("--exact -m 48 -f 150 " + keys + " -o " + png + " -s " + sna + " " + kTmp + "/hello-exact.tap", out), 0)
         << out;
     Bytes rgb;
     int width = 0, height = 0;
@@ -386,10 +387,12 @@ TEST(krovel_run, outputs_that_cannot_be_written_leave_the_folder_as_it_was) {
         std::filesystem::remove(dir + "/new.png");
     }
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"keep.png", "keep.sna", "keep.wav"}));
-    for (const char* name : {"/keep.png", "/keep.sna", "/keep.wav"}) EXPECT_EQ(ReadFile(dir + name), (Bytes{'o', 'l', 'd'}));
+    for (const char* name : {"/keep.png", "/keep.sna", "/keep.wav"})
+        EXPECT_EQ(ReadFile(dir + name), (Bytes{'o', 'l', 'd'}));
 }
 
 // -s writes the file of the model: the 128K SNA with every bank on the 128K model, and a file
@@ -416,8 +419,11 @@ TEST(krovel_run, snapshot_of_the_model_and_names_that_are_not_utf8) {
 TEST(krovel_run, screen_text_and_the_speed_of_each_phase) {
     WriteFile(kTmp + "/text.tap", HelloTape());
     std::string out;
-    ASSERT_EQ(RunTool("-m 48 -f 150 -p 20:BACKSPACE:4 -t '30:load \\n' --screen-text -o " + kTmp + "/text.png " +
-                          kTmp + "/text.tap", out), 0) << out;
+    ASSERT_EQ(RunTool("-m 48 -f 150 -p 20:BACKSPACE:4 -t '30:load \\n' --screen-text -o " + kTmp + "/text.png " + kTmp +
+                          "/text.tap",
+                      out),
+              0)
+        << out;
     const std::vector<std::string> rows = PrintedScreen(out);
     ASSERT_EQ(rows.size(), 24u) << out;
     EXPECT_NE(std::find(rows.begin(), rows.end(), "HELLO"), rows.end()) << out;
@@ -444,9 +450,13 @@ TEST(krovel_run, screenshots_during_the_run) {
     std::string out;
     ASSERT_EQ(RunTool("-m 48 -f 200 --screenshot-at 0:" + kTmp + "/at0.png --screenshot-at 200:" + kTmp +
                           "/at200.png --screenshot-at 100:" + kTmp + "/at100.png --screenshots-every 100:" + dir +
-                          " -o " + kTmp + "/end.png", out), 0) << out;
+                          " -o " + kTmp + "/end.png",
+                      out),
+              0)
+        << out;
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"frame-00000100.png", "frame-00000200.png"}));
     EXPECT_EQ(ReadFile(kTmp + "/at200.png"), ReadFile(kTmp + "/end.png"));
@@ -489,8 +499,12 @@ TEST(krovel_run, kempston_joystick_presses) {
     };
     for (const Case& c : cases) {
         std::string out;
-        ASSERT_EQ(RunTool("-m 48 -f 300 " + c.presses + " -t '120:print in 31\\n' --screen-text -o " + kTmp +
-                              "/joy.png", out), 0) << c.presses << "\n" << out;
+        ASSERT_EQ(
+            RunTool("-m 48 -f 300 " + c.presses + " -t '120:print in 31\\n' --screen-text -o " + kTmp + "/joy.png",
+                    out),
+            0)
+            << c.presses << "\n"
+            << out;
         ASSERT_EQ(PrintedScreen(out).size(), 24u) << out;
         EXPECT_EQ(PrintedScreen(out)[0], c.printed) << c.presses;
     }

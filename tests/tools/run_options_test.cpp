@@ -14,12 +14,23 @@ TEST(run_options, pokes_in_decimal_and_hexadecimal_within_their_ranges) {
         uint8_t value;
     };
     const Case cases[] = {
-        {"16384,255", true, 16384, 255}, {"0x5C3A,0x0F", true, 0x5C3A, 0x0F}, {"0XFFFF,0", true, 0xFFFF, 0},
-        {"0,0", true, 0, 0},             {"010,010", true, 10, 10},           {"65536,0", false, 0, 0},
-        {"1,256", false, 0, 0},          {"1,0x100", false, 0, 0},            {"99999999999999999999,1", false, 0, 0},
-        {"1", false, 0, 0},              {",1", false, 0, 0},                 {"1,", false, 0, 0},
-        {"-1,1", false, 0, 0},           {"1,2,3", false, 0, 0},              {"0x,1", false, 0, 0},
-        {"12a,1", false, 0, 0},          {" 1,1", false, 0, 0},
+        {"16384,255", true, 16384, 255},
+        {"0x5C3A,0x0F", true, 0x5C3A, 0x0F},
+        {"0XFFFF,0", true, 0xFFFF, 0},
+        {"0,0", true, 0, 0},
+        {"010,010", true, 10, 10},
+        {"65536,0", false, 0, 0},
+        {"1,256", false, 0, 0},
+        {"1,0x100", false, 0, 0},
+        {"99999999999999999999,1", false, 0, 0},
+        {"1", false, 0, 0},
+        {",1", false, 0, 0},
+        {"1,", false, 0, 0},
+        {"-1,1", false, 0, 0},
+        {"1,2,3", false, 0, 0},
+        {"0x,1", false, 0, 0},
+        {"12a,1", false, 0, 0},
+        {" 1,1", false, 0, 0},
     };
     for (const Case& c : cases) {
         Poke poke;
@@ -50,7 +61,8 @@ TEST(run_options, screenshot_requests) {
     ASSERT_TRUE(ParseScreenshotsEvery("50:film", every, error));
     EXPECT_EQ(every.every, 50);
     EXPECT_EQ(every.folder, "film");
-    for (const char* bad : {"0:film", "50", "50:", ":film"}) EXPECT_FALSE(ParseScreenshotsEvery(bad, every, error)) << bad;
+    for (const char* bad : {"0:film", "50", "50:", ":film"})
+        EXPECT_FALSE(ParseScreenshotsEvery(bad, every, error)) << bad;
     EXPECT_EQ(EveryScreenshotPath("film", 50), "film/frame-00000050.png");
     EXPECT_EQ(EveryScreenshotPath("film", 1234567890123LL), "film/frame-1234567890123.png");
 }

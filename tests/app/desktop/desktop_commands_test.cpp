@@ -235,7 +235,7 @@ TEST(desktop_commands, the_shortcut_table_holds_the_desktops_keys)
         keys.insert({entries[i].key, entries[i].fVirt & (FCONTROL | FALT | FSHIFT), entries[i].cmd});
     }
     const std::set<std::tuple<int, int, int>> expected = {
-        {VK_F2, 0, ID_FILE_SAVE_SNAPSHOT}, {VK_F3, 0, ID_OPEN_FILE},       {VK_F5, 0, ID_SPECTRUM_RESET},
+        {VK_F2, 0, ID_FILE_SAVE_SNAPSHOT}, {VK_F3, 0, ID_OPEN_FILE},         {VK_F5, 0, ID_SPECTRUM_RESET},
         {VK_F9, 0, ID_SPECTRUM_PAUSE},     {VK_PAUSE, 0, ID_SPECTRUM_PAUSE}, {VK_F11, 0, ID_FULL_SCREEN},
         {'T', FCONTROL, ID_TAPE_BROWSER},
     };

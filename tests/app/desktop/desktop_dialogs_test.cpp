@@ -98,7 +98,8 @@ TEST(desktop_dialogs, paused_notice_fits_its_text)
     for (int x = 0; x < width; ++x) {
         const COLORREF at = GetPixel(dc, x, middle - text.cy / 2 - 1);
         if (at == face || at == GetSysColor(COLOR_BTNHIGHLIGHT) || at == GetSysColor(COLOR_BTNSHADOW)) {
-            if (first < 0) first = x;
+            if (first < 0)
+                first = x;
             last = x;
         }
     }

@@ -39,30 +39,36 @@ void ExpectPixels(HWND window, std::initializer_list<Probe> probes)
 
 // 1000 x 650 gives factor 2: the 704 x 592 frame at (148, 29), so that pixel (x, y) of the
 // 352 x 296 bordered picture covers (148 + 2x, 29 + 2y) and the next screen pixel across and down.
-int WindowX(int x) { return 148 + 2 * x; }
-int WindowY(int y) { return 29 + 2 * y; }
+int WindowX(int x)
+{
+    return 148 + 2 * x;
+}
+int WindowY(int y)
+{
+    return 29 + 2 * y;
+}
 
 // The exact picture: red border above picture line 144 or so, blue below, the striped screen.
 void ExpectBorderedPicture(HWND display)
 {
     ExpectPixels(display, {
-        {147, WindowY(100), kBlack},
-        {WindowX(0), WindowY(100), kRed},
-        {WindowX(0) + 1, WindowY(100) + 1, kRed},
-        {WindowX(47) + 1, WindowY(100), kRed},
-        {WindowX(48), WindowY(100), kBlack},  // the screen: 4 black Spectrum pixels, then 4 white
-        {WindowX(52), WindowY(100), kWhite},
-        {WindowX(340), WindowY(100), kRed},
-        {WindowX(0), WindowY(200), kBlue},
-        {WindowX(340), WindowY(200), kBlue},
-        {500, 28, kBlack},
-        {500, WindowY(0), kRed},
-        {500, WindowY(40), kRed},
-        {500, WindowY(260), kBlue},
-        {500, WindowY(295) + 1, kBlue},
-        {500, WindowY(296), kBlack},
-        {WindowX(352), WindowY(200), kBlack},
-    });
+                              {147, WindowY(100), kBlack},
+                              {WindowX(0), WindowY(100), kRed},
+                              {WindowX(0) + 1, WindowY(100) + 1, kRed},
+                              {WindowX(47) + 1, WindowY(100), kRed},
+                              {WindowX(48), WindowY(100), kBlack},  // the screen: 4 black Spectrum pixels, then 4 white
+                              {WindowX(52), WindowY(100), kWhite},
+                              {WindowX(340), WindowY(100), kRed},
+                              {WindowX(0), WindowY(200), kBlue},
+                              {WindowX(340), WindowY(200), kBlue},
+                              {500, 28, kBlack},
+                              {500, WindowY(0), kRed},
+                              {500, WindowY(40), kRed},
+                              {500, WindowY(260), kBlue},
+                              {500, WindowY(295) + 1, kBlue},
+                              {500, WindowY(296), kBlack},
+                              {WindowX(352), WindowY(200), kBlack},
+                          });
 }
 
 }  // namespace
@@ -99,10 +105,17 @@ TEST(desktop_exact_picture, shows_the_beam_timed_border_then_follows_the_exact_t
     EXPECT_EQ(display->Surface().Width(), 256);
     EXPECT_EQ(display->Surface().Height(), 192);
     ExpectPixels(DisplayOf(emulator), {
-        {147, 229, kBlack}, {148, 229, kBlue}, {243, 229, kBlue}, {244, 229, kBlack},
-        {252, 229, kWhite}, {148, 429, kBlue}, {500, 29, kBlue},  {500, 620, kBlue},
-        {500, 621, kBlack}, {852, 300, kBlack},
-    });
+                                          {147, 229, kBlack},
+                                          {148, 229, kBlue},
+                                          {243, 229, kBlue},
+                                          {244, 229, kBlack},
+                                          {252, 229, kWhite},
+                                          {148, 429, kBlue},
+                                          {500, 29, kBlue},
+                                          {500, 620, kBlue},
+                                          {500, 621, kBlack},
+                                          {852, 300, kBlack},
+                                      });
 
     // On again: the bordered picture comes back without a restart.
     machine->exactTiming = 1;

@@ -73,13 +73,13 @@ std::wstring BorderSplitSnapshot(const std::wstring& name)
 {
     std::vector<uint8_t> code(0x300, 0x00);
     const uint8_t start[] = {
-        0xF3,              // DI
-        0x3E, 0x81,        // LD A,0x81        vector table at 0x8100
-        0xED, 0x47,        // LD I,A
-        0xED, 0x5E,        // IM 2
-        0xFB,              // EI
-        0x76,              // loop: HALT
-        0x18, 0xFD,        // JR loop
+        0xF3,        // DI
+        0x3E, 0x81,  // LD A,0x81        vector table at 0x8100
+        0xED, 0x47,  // LD I,A
+        0xED, 0x5E,  // IM 2
+        0xFB,        // EI
+        0x76,        // loop: HALT
+        0x18, 0xFD,  // JR loop
     };
     std::copy(std::begin(start), std::end(start), code.begin());
     // Every vector of the table points at 0x8282.

@@ -14,7 +14,8 @@ TEST(desktop_keys, pc_keyboard_signs_type_their_symbols_into_basic)
     ASSERT_TRUE(emulator.started);
     emulator.RunFrames(200);  // to the BASIC prompt
     // PRINT 2*3-1 with the keypad's * and the - key beside the digits.
-    for (const char* k = "PRINT 2"; *k; ++k) TypeKey(emulator, UINT(*k));
+    for (const char* k = "PRINT 2"; *k; ++k)
+        TypeKey(emulator, UINT(*k));
     TypeKey(emulator, VK_MULTIPLY, L'*');
     TypeKey(emulator, '3');
     TypeKey(emulator, 0xBD, L'-');

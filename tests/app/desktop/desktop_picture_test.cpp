@@ -62,13 +62,13 @@ TEST(desktop_picture, scaled_by_the_largest_whole_factor_centred_in_its_border)
     emulator.RunFrames(5);
     // 1000 / 352 and 650 / 296 both give 2: the 704 x 592 border frame sits at (148, 29), the
     // 512 x 384 picture inside it at (244, 133); a Spectrum pixel is 2 x 2 screen pixels.
-    ExpectPixels(DisplayOf(emulator), {
-        {147, 300, kBlack}, {148, 300, kRed},   {243, 300, kRed},   {244, 300, kBlack},
-        {251, 300, kBlack}, {252, 300, kWhite}, {259, 300, kWhite}, {260, 300, kBlack},
-        {755, 300, kWhite}, {756, 300, kRed},   {851, 300, kRed},   {852, 300, kBlack},
-        {500, 28, kBlack},  {500, 29, kRed},    {500, 132, kRed},   {500, 133, kBlack},
-        {500, 516, kBlack}, {500, 517, kRed},   {500, 620, kRed},   {500, 621, kBlack},
-    });
+    ExpectPixels(DisplayOf(emulator),
+                 {
+                     {147, 300, kBlack}, {148, 300, kRed},   {243, 300, kRed},   {244, 300, kBlack}, {251, 300, kBlack},
+                     {252, 300, kWhite}, {259, 300, kWhite}, {260, 300, kBlack}, {755, 300, kWhite}, {756, 300, kRed},
+                     {851, 300, kRed},   {852, 300, kBlack}, {500, 28, kBlack},  {500, 29, kRed},    {500, 132, kRed},
+                     {500, 133, kBlack}, {500, 516, kBlack}, {500, 517, kRed},   {500, 620, kRed},   {500, 621, kBlack},
+                 });
     // The border follows the border colour without any change of the picture.
     emulator.View()->machine->borderColour = 1;
     emulator.RunFrames(3);
@@ -78,9 +78,15 @@ TEST(desktop_picture, scaled_by_the_largest_whole_factor_centred_in_its_border)
     ASSERT_TRUE(SizeScreenWindow(emulator, 500, 650));
     emulator.RunFrames(3);
     ExpectPixels(DisplayOf(emulator), {
-        {73, 300, kBlack}, {74, 300, 0x000080}, {121, 300, 0x000080}, {122, 300, kBlack},
-        {125, 300, kBlack}, {126, 300, kWhite}, {250, 176, kBlack}, {250, 177, 0x000080},
-    });
+                                          {73, 300, kBlack},
+                                          {74, 300, 0x000080},
+                                          {121, 300, 0x000080},
+                                          {122, 300, kBlack},
+                                          {125, 300, kBlack},
+                                          {126, 300, kWhite},
+                                          {250, 176, kBlack},
+                                          {250, 177, 0x000080},
+                                      });
 }
 
 TEST(desktop_picture, restore_from_maximized_shows_the_picture_again)
@@ -102,8 +108,8 @@ TEST(desktop_picture, restore_from_maximized_shows_the_picture_again)
     ASSERT_EQ(restored.right, 800);
     ASSERT_EQ(restored.bottom, 700);
     // 800 x 700: factor 2, picture at (144, 158); 8 screen pixels black, then 8 white.
-    ExpectPixels(DisplayOf(emulator), {{144, 300, kBlack}, {152, 300, kWhite}, {400, 350, kBlack}, {408, 350, kWhite},
-                                       {288, 541, kBlack}});
+    ExpectPixels(DisplayOf(emulator),
+                 {{144, 300, kBlack}, {152, 300, kWhite}, {400, 350, kBlack}, {408, 350, kWhite}, {288, 541, kBlack}});
 }
 
 TEST(desktop_picture, restart_with_both_stretch_settings_on)
@@ -124,9 +130,15 @@ TEST(desktop_picture, restart_with_both_stretch_settings_on)
     // A 512 x 384 picture in a 704 x 592 frame: factor 1, frame at (148, 29), picture at (244, 133),
     // each Spectrum pixel 2 x 2 by the stretch.
     ExpectPixels(DisplayOf(second), {
-        {147, 300, kBlack}, {244, 300, kBlack}, {251, 300, kBlack}, {252, 300, kWhite},
-        {755, 300, kWhite}, {852, 300, kBlack}, {500, 133, kBlack}, {500, 516, kBlack},
-    });
+                                        {147, 300, kBlack},
+                                        {244, 300, kBlack},
+                                        {251, 300, kBlack},
+                                        {252, 300, kWhite},
+                                        {755, 300, kWhite},
+                                        {852, 300, kBlack},
+                                        {500, 133, kBlack},
+                                        {500, 516, kBlack},
+                                    });
 }
 
 TEST(desktop_picture, with_real_speed_on_every_frame_is_drawn)
@@ -147,7 +159,8 @@ TEST(desktop_picture, with_real_speed_on_every_frame_is_drawn)
     EXPECT_EQ(machine->framesPerRefresh, 6);  // the speed commands' value is kept
     // With real speed off the refresh setting holds again: 5 frames of 6 draw nothing.
     krovel::app::RealSpeed().SetEnabled(false);
-    for (int i = 0; i < 12 && machine->frameCount % 6 != 1; ++i) emulator.RunFrames(1);
+    for (int i = 0; i < 12 && machine->frameCount % 6 != 1; ++i)
+        emulator.RunFrames(1);
     machine->WriteByte(0x4000, 0xF0);
     emulator.RunFrames(1);
     ExpectPixels(DisplayOf(emulator), {{244, 133, kWhite}});

@@ -79,7 +79,8 @@ TEST(handheld_screen, pc_keyboard_signs_type_their_symbols_into_basic)
     InProcessEmulator emulator(L"");
     ASSERT_TRUE(emulator.started);
     emulator.RunFrames(200);  // to the BASIC prompt
-    for (const char* k = "PRINT 2"; *k; ++k) TypeKey(emulator, UINT(*k));
+    for (const char* k = "PRINT 2"; *k; ++k)
+        TypeKey(emulator, UINT(*k));
     TypeKey(emulator, 0xBB, L'+');  // the PC keyboard's + key
     TypeKey(emulator, '3');
     TypeKey(emulator, VK_RETURN);

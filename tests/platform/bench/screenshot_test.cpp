@@ -13,8 +13,7 @@
 namespace {
 
 // Left half red, right half blue.
-LRESULT CALLBACK PaintedWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK PaintedWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_PAINT) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
@@ -36,8 +35,7 @@ LRESULT CALLBACK PaintedWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
 
 }  // namespace
 
-TEST(wine_bench, screenshot_reads_back_client_area)
-{
+TEST(wine_bench, screenshot_reads_back_client_area) {
   WNDCLASSW wc{};
   wc.lpfnWndProc = PaintedWindowProc;
   wc.hInstance = GetModuleHandleW(nullptr);

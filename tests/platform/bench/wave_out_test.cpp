@@ -19,35 +19,36 @@ struct WaveEvents {
   WAVEHDR* doneHeader = nullptr;
 };
 
-LRESULT CALLBACK WaveWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK WaveWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto* events = reinterpret_cast<WaveEvents*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (events) {
     switch (msg) {
       case MM_WOM_OPEN: ++events->opened; return 0;
-      case MM_WOM_DONE: ++events->done; events->doneHeader = reinterpret_cast<WAVEHDR*>(lParam); return 0;
+      case MM_WOM_DONE:
+        ++events->done;
+        events->doneHeader = reinterpret_cast<WAVEHDR*>(lParam);
+        return 0;
       case MM_WOM_CLOSE: ++events->closed; return 0;
     }
   }
   return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
-HWND CreateWaveWindow(WaveEvents* events)
-{
+HWND CreateWaveWindow(WaveEvents* events) {
   WNDCLASSW wc{};
   wc.lpfnWndProc = WaveWindowProc;
   wc.hInstance = GetModuleHandleW(nullptr);
   wc.lpszClassName = L"KrovelWaveTest";
   RegisterClassW(&wc);
-  HWND hwnd = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+  HWND hwnd =
+      CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
   SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(events));
   return hwnd;
 }
 
 }  // namespace
 
-TEST(wine_bench, wave_out_buffer_completes_with_done_message)
-{
+TEST(wine_bench, wave_out_buffer_completes_with_done_message) {
   ASSERT_GE(waveOutGetNumDevs(), 1u) << "no wave device: is the ALSA null device configured?";
   WaveEvents events;
   HWND hwnd = CreateWaveWindow(&events);

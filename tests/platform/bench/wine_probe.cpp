@@ -3,8 +3,7 @@
 #include <cstdlib>
 #include <cwchar>
 
-int wmain(int argc, wchar_t** argv)
-{
+int wmain(int argc, wchar_t** argv) {
   if (sizeof(void*) != 8 || argc < 2) return 99;
   return static_cast<int>(std::wcstol(argv[1], nullptr, 10));
 }

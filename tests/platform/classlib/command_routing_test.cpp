@@ -84,8 +84,8 @@ class classlib_document : public ::testing::Test {
     g_log.clear();
     g_initialUpdates = 0;
     app.m_nCmdShow = SW_SHOWNOACTIVATE;
-    app.AddDocTemplate(new CSingleDocTemplate(IDR_TEST_FRAME, RUNTIME_CLASS(CRouteDoc),
-                                              RUNTIME_CLASS(CRouteFrame), RUNTIME_CLASS(CRouteView)));
+    app.AddDocTemplate(new CSingleDocTemplate(IDR_TEST_FRAME, RUNTIME_CLASS(CRouteDoc), RUNTIME_CLASS(CRouteFrame),
+                                              RUNTIME_CLASS(CRouteView)));
     CCommandLineInfo info;
     ASSERT_TRUE(app.ProcessShellCommand(info));
     frame = dynamic_cast<CFrameWnd*>(app.m_pMainWnd);

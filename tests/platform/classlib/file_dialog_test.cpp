@@ -42,7 +42,8 @@ TEST(classlib_file_dialog, open_confirms_the_initial_name_or_cancels) {
     INT_PTR result = dialog.DoModal();
     EXPECT_EQ(result, static_cast<INT_PTR>(answer));
     if (answer == IDOK) {
-      EXPECT_EQ(_wcsicmp(dialog.GetPathName().c_str(), path.c_str()), 0) << testing::PrintToString(dialog.GetPathName());
+      EXPECT_EQ(_wcsicmp(dialog.GetPathName().c_str(), path.c_str()), 0)
+          << testing::PrintToString(dialog.GetPathName());
       EXPECT_EQ(dialog.GetFileName(), L"picked.sna");
       EXPECT_EQ(dialog.GetFileExt(), L"sna");
       EXPECT_EQ(dialog.GetFileTitle(), L"picked");

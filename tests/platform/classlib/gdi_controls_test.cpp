@@ -96,8 +96,11 @@ TEST(classlib_controls, bitmap_button_draws_the_bitmap_of_its_state) {
   struct Case {
     UINT state;
     COLORREF expected;
-  } cases[] = {{0, RGB(255, 0, 0)}, {ODS_SELECTED, RGB(0, 0, 255)}, {ODS_FOCUS, RGB(0, 255, 0)},
-               {ODS_SELECTED | ODS_FOCUS, RGB(0, 0, 255)}, {ODS_DISABLED, RGB(255, 0, 0)}};
+  } cases[] = {{0, RGB(255, 0, 0)},
+               {ODS_SELECTED, RGB(0, 0, 255)},
+               {ODS_FOCUS, RGB(0, 255, 0)},
+               {ODS_SELECTED | ODS_FOCUS, RGB(0, 0, 255)},
+               {ODS_DISABLED, RGB(255, 0, 0)}};
   for (const Case& c : cases) {
     Surface target(4, 4);
     target.dc.FillSolidRect(0, 0, 4, 4, RGB(9, 9, 9));

@@ -123,7 +123,9 @@ TEST(classlib_message_map, dispatch_through_the_tables) {
 
 class CThrowingWindow : public CWnd {
  protected:
-  LRESULT OnFileFailure(WPARAM, LPARAM) { throw CFileException(CFileException::accessDenied, ERROR_ACCESS_DENIED, L"x.sna"); }
+  LRESULT OnFileFailure(WPARAM, LPARAM) {
+    throw CFileException(CFileException::accessDenied, ERROR_ACCESS_DENIED, L"x.sna");
+  }
   LRESULT OnNoMemory(WPARAM, LPARAM) { throw std::bad_alloc(); }
   void OnPaint() { throw CUserException(); }
   DECLARE_MESSAGE_MAP()

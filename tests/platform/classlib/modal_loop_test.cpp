@@ -111,7 +111,8 @@ TEST(classlib_data_exchange, controls_and_members_round_trip_with_length_check) 
   d.script.steps = {
       [&] {
         ::SetForegroundWindow(d.m_hWnd);  // no window manager activates it for us
-        loaded = d.IsDlgButtonChecked(IDC_CHECK) == BST_CHECKED && d.IsDlgButtonChecked(IDC_RADIO_C) == BST_CHECKED &&
+        loaded = d.IsDlgButtonChecked(IDC_CHECK) == BST_CHECKED &&
+                 d.IsDlgButtonChecked(IDC_RADIO_C) == BST_CHECKED &&
                  d.IsDlgButtonChecked(IDC_RADIO_A) == BST_UNCHECKED && d.GetDlgItemText(IDC_TEXT) == L"hi";
         d.CheckDlgButton(IDC_CHECK, BST_UNCHECKED);
         d.CheckRadioButton(IDC_RADIO_A, IDC_RADIO_C, IDC_RADIO_B);

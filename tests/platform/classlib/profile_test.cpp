@@ -36,15 +36,15 @@ TEST_F(classlib_profile, values_round_trip_under_the_application_key) {
 
   // Where they are: HKCU\Software\<registry key>\<application name>\<section>, with their types.
   DWORD number = 0, size = sizeof(number), type = 0;
-  ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, L"Software\\KrovelClasslibTestKey\\KrovelClasslibTest\\Files", L"Count",
-                         RRF_RT_ANY, &type, &number, &size),
+  ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, L"Software\\KrovelClasslibTestKey\\KrovelClasslibTest\\Files",
+                         L"Count", RRF_RT_ANY, &type, &number, &size),
             ERROR_SUCCESS);
   EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
   EXPECT_EQ(number, static_cast<DWORD>(-5));
   wchar_t text[64] = L"";
   size = sizeof(text);
-  ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, L"Software\\KrovelClasslibTestKey\\KrovelClasslibTest\\Files", L"LastFile",
-                         RRF_RT_ANY, &type, text, &size),
+  ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, L"Software\\KrovelClasslibTestKey\\KrovelClasslibTest\\Files",
+                         L"LastFile", RRF_RT_ANY, &type, text, &size),
             ERROR_SUCCESS);
   EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
   EXPECT_EQ(size, sizeof(L"\\My Documents\\game.sna")) << "stored with its terminating zero";

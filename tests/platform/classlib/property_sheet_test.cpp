@@ -74,7 +74,9 @@ class classlib_property_sheet : public ::testing::Test {
     sheet.AddPage(&beta);
   }
   HWND Button(int id) const { return ::GetDlgItem(sheet.m_hWnd, id); }
-  bool Usable(int id) const { return Button(id) && ::IsWindowVisible(Button(id)) && ::IsWindowEnabled(Button(id)); }
+  bool Usable(int id) const {
+    return Button(id) && ::IsWindowVisible(Button(id)) && ::IsWindowEnabled(Button(id));
+  }
 
   TestApp app;
   CTextPage alpha{IDD_PAGE_A, "alpha"};

@@ -68,8 +68,9 @@ TEST(classlib_run_loop, idle_message_classification) {
     UINT message;
     BOOL endsIdle;
   } cases[] = {
-      {WM_NULL, FALSE}, {WM_PAINT, FALSE}, {0x0118, FALSE},  // caret blink timer
-      {WM_KEYDOWN, TRUE}, {WM_TIMER, TRUE}, {WM_COMMAND, TRUE}, {WM_APP, TRUE}, {0x03BD, TRUE},  // wave buffer done
+      {WM_NULL, FALSE},   {WM_PAINT, FALSE}, {0x0118, FALSE},  // caret blink timer
+      {WM_KEYDOWN, TRUE}, {WM_TIMER, TRUE},  {WM_COMMAND, TRUE},
+      {WM_APP, TRUE},     {0x03BD, TRUE},  // wave buffer done
   };
   for (const Case& c : cases) {
     MSG msg{nullptr, c.message, 0, 0, 0, {0, 0}};

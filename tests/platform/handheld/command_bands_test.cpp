@@ -20,8 +20,7 @@ constexpr UINT kMenuBand = 58376;
 constexpr UINT kButtonBand = 58377;
 
 // Creates bands as the frame does: menu band (no gripper) and button band, both 17 wide.
-HWND CreateFrameBands(HWND parent, bool buttonBandOnNewRow)
-{
+HWND CreateFrameBands(HWND parent, bool buttonBandOnNewRow) {
   HWND bands = CommandBands_Create(TestInstance(), parent, kBandsId, 0x3400, nullptr);
   if (!bands) return nullptr;
   REBARBANDINFOW band[2]{};
@@ -39,8 +38,7 @@ HWND CreateFrameBands(HWND parent, bool buttonBandOnNewRow)
   return bands;
 }
 
-COMMANDBANDSRESTOREINFO RestoreInfo(HWND bands, UINT id)
-{
+COMMANDBANDSRESTOREINFO RestoreInfo(HWND bands, UINT id) {
   COMMANDBANDSRESTOREINFO info{};
   info.cbSize = sizeof(info);
   const UINT index = static_cast<UINT>(SendMessageW(bands, RB_IDTOINDEX, id, 0));
@@ -50,8 +48,7 @@ COMMANDBANDSRESTOREINFO RestoreInfo(HWND bands, UINT id)
 
 }  // namespace
 
-TEST(command_bands, bar_height_is_one_row_per_band_row)
-{
+TEST(command_bands, bar_height_is_one_row_per_band_row) {
   struct Case {
     bool newRow;
     UINT height;
@@ -60,7 +57,8 @@ TEST(command_bands, bar_height_is_one_row_per_band_row)
     TestFrame frame;
     HWND bands = CreateFrameBands(frame.hwnd(), c.newRow);
     ASSERT_NE(bands, nullptr);
-    EXPECT_EQ(SendMessageW(bands, RB_GETBARHEIGHT, 0, 0), static_cast<LRESULT>(c.height)) << "new row " << c.newRow;
+    EXPECT_EQ(SendMessageW(bands, RB_GETBARHEIGHT, 0, 0), static_cast<LRESULT>(c.height))
+        << "new row " << c.newRow;
     EXPECT_EQ(CommandBands_Height(bands), c.height);
     RECT rc;
     GetWindowRect(bands, &rc);
@@ -68,8 +66,7 @@ TEST(command_bands, bar_height_is_one_row_per_band_row)
   }
 }
 
-TEST(command_bands, height_change_is_notified_to_the_parent_with_the_bands_id)
-{
+TEST(command_bands, height_change_is_notified_to_the_parent_with_the_bands_id) {
   TestFrame frame;
   HWND bands = CreateFrameBands(frame.hwnd(), false);
   ASSERT_NE(bands, nullptr);
@@ -78,7 +75,8 @@ TEST(command_bands, height_change_is_notified_to_the_parent_with_the_bands_id)
   info.cbSize = sizeof(info);
   info.fMask = RBBIM_STYLE;
   info.fStyle = RBBS_BREAK;
-  SendMessageW(bands, RB_SETBANDINFOW, SendMessageW(bands, RB_IDTOINDEX, kButtonBand, 0), reinterpret_cast<LPARAM>(&info));
+  SendMessageW(bands, RB_SETBANDINFOW, SendMessageW(bands, RB_IDTOINDEX, kButtonBand, 0),
+               reinterpret_cast<LPARAM>(&info));
   EXPECT_EQ(CommandBands_Height(bands), 2u * COMMANDBANDS_ROW_HEIGHT);
   bool seen = false;
   for (const NMHDR& n : frame.notifications) {
@@ -87,8 +85,7 @@ TEST(command_bands, height_change_is_notified_to_the_parent_with_the_bands_id)
   EXPECT_TRUE(seen);
 }
 
-TEST(command_bands, restore_information_reports_widths_styles_and_maximized_band)
-{
+TEST(command_bands, restore_information_reports_widths_styles_and_maximized_band) {
   TestFrame frame;
   HWND bands = CreateFrameBands(frame.hwnd(), true);
   ASSERT_NE(bands, nullptr);
@@ -110,15 +107,15 @@ TEST(command_bands, restore_information_reports_widths_styles_and_maximized_band
   REBARBANDINFOW now{};
   now.cbSize = sizeof(now);
   now.fMask = RBBIM_SIZE;
-  SendMessageW(bands, RB_GETBANDINFOW, SendMessageW(bands, RB_IDTOINDEX, kButtonBand, 0), reinterpret_cast<LPARAM>(&now));
+  SendMessageW(bands, RB_GETBANDINFOW, SendMessageW(bands, RB_IDTOINDEX, kButtonBand, 0),
+               reinterpret_cast<LPARAM>(&now));
   EXPECT_GT(now.cx, 17u);
 
   SendMessageW(bands, RB_MINIMIZEBAND, SendMessageW(bands, RB_IDTOINDEX, kButtonBand, 0), 0);
   EXPECT_FALSE(RestoreInfo(bands, kButtonBand).fMaximized);
 }
 
-TEST(command_bands, restore_information_rejects_bad_size_and_index)
-{
+TEST(command_bands, restore_information_rejects_bad_size_and_index) {
   TestFrame frame;
   HWND bands = CreateFrameBands(frame.hwnd(), false);
   ASSERT_NE(bands, nullptr);
@@ -131,8 +128,7 @@ TEST(command_bands, restore_information_rejects_bad_size_and_index)
   EXPECT_FALSE(CommandBands_GetRestoreInformation(frame.hwnd(), 0, &info));
 }
 
-TEST(command_bands, every_band_has_its_own_command_bar)
-{
+TEST(command_bands, every_band_has_its_own_command_bar) {
   TestFrame frame;
   HWND bands = CreateFrameBands(frame.hwnd(), false);
   ASSERT_NE(bands, nullptr);
@@ -148,8 +144,7 @@ TEST(command_bands, every_band_has_its_own_command_bar)
   EXPECT_LE(CommandBar_Height(buttonBar), COMMANDBANDS_ROW_HEIGHT);
 }
 
-TEST(command_bands, follow_the_parent_width)
-{
+TEST(command_bands, follow_the_parent_width) {
   TestFrame frame;
   HWND bands = CreateFrameBands(frame.hwnd(), false);
   ASSERT_NE(bands, nullptr);
@@ -160,8 +155,7 @@ TEST(command_bands, follow_the_parent_width)
   EXPECT_EQ(rc.right - rc.left, client.right);
 }
 
-TEST(command_bands, button_commands_and_tooltips)
-{
+TEST(command_bands, button_commands_and_tooltips) {
   TestFrame frame;
   HWND bands = CreateFrameBands(frame.hwnd(), false);
   ASSERT_NE(bands, nullptr);

@@ -10,8 +10,7 @@
 
 using krovel::testbench::TestFrame;
 
-TEST(hibernate, sent_to_every_top_level_window_of_the_process)
-{
+TEST(hibernate, sent_to_every_top_level_window_of_the_process) {
   TestFrame first;
   TestFrame second;
   HWND child = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 10, 10, first.hwnd(), nullptr, nullptr, nullptr);
@@ -21,8 +20,7 @@ TEST(hibernate, sent_to_every_top_level_window_of_the_process)
   EXPECT_EQ(second.hibernations, 1);
 }
 
-TEST(hibernate, low_memory_watcher_posts_the_message)
-{
+TEST(hibernate, low_memory_watcher_posts_the_message) {
   TestFrame frame;
   ASSERT_TRUE(Handheld_StartLowMemoryWatch());
   EXPECT_TRUE(Handheld_StartLowMemoryWatch());  // a second start changes nothing

@@ -24,8 +24,7 @@ struct MenuBand {
   HWND bar = nullptr;
 };
 
-MenuBand CreateMenuBand(HWND parent)
-{
+MenuBand CreateMenuBand(HWND parent) {
   MenuBand m;
   m.bands = CommandBands_Create(TestInstance(), parent, 14523, 0x3400, nullptr);
   REBARBANDINFOW band{};
@@ -41,23 +40,20 @@ MenuBand CreateMenuBand(HWND parent)
 }
 
 // Presses menu button `index` as the mouse would; returns when its drop-down has closed.
-void ClickMenuButton(HWND bar, int index)
-{
+void ClickMenuButton(HWND bar, int index) {
   RECT rc;
   SendMessageW(bar, TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rc));
   SendMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
 }
 
-void PostKey(HWND hwnd, WPARAM key)
-{
+void PostKey(HWND hwnd, WPARAM key) {
   PostMessageW(hwnd, WM_KEYDOWN, key, 1);
   PostMessageW(hwnd, WM_KEYUP, key, 0xC0000001);
 }
 
 }  // namespace
 
-TEST(menu_bar, one_text_button_per_popup_and_the_menu_is_returned)
-{
+TEST(menu_bar, one_text_button_per_popup_and_the_menu_is_returned) {
   TestFrame frame;
   MenuBand m = CreateMenuBand(frame.hwnd());
   ASSERT_NE(m.bar, nullptr);
@@ -86,14 +82,13 @@ TEST(menu_bar, one_text_button_per_popup_and_the_menu_is_returned)
   EXPECT_FALSE(CommandBar_InsertMenubar(frame.hwnd(), TestInstance(), kMenuId, 0));
 }
 
-TEST(menu_bar, button_opens_its_popup_and_the_chosen_command_reaches_the_frame)
-{
+TEST(menu_bar, button_opens_its_popup_and_the_chosen_command_reaches_the_frame) {
   TestFrame frame;
   MenuBand m = CreateMenuBand(frame.hwnd());
   ASSERT_NE(m.bar, nullptr);
   HMENU menu = CommandBar_GetMenu(m.bar, 0);
   frame.onMenuIdle = [&] {
-    PostKey(frame.hwnd(), VK_DOWN);    // first item: Open
+    PostKey(frame.hwnd(), VK_DOWN);  // first item: Open
     PostKey(frame.hwnd(), VK_RETURN);
   };
   ClickMenuButton(m.bar, 0);
@@ -104,8 +99,7 @@ TEST(menu_bar, button_opens_its_popup_and_the_chosen_command_reaches_the_frame)
   EXPECT_EQ(frame.commands[0], 57600);
 }
 
-TEST(menu_bar, right_arrow_moves_to_the_next_popup)
-{
+TEST(menu_bar, right_arrow_moves_to_the_next_popup) {
   TestFrame frame;
   MenuBand m = CreateMenuBand(frame.hwnd());
   ASSERT_NE(m.bar, nullptr);
@@ -121,8 +115,7 @@ TEST(menu_bar, right_arrow_moves_to_the_next_popup)
   EXPECT_TRUE(frame.commands.empty());
 }
 
-TEST(menu_bar, alt_and_mnemonic_on_the_frame_opens_that_popup)
-{
+TEST(menu_bar, alt_and_mnemonic_on_the_frame_opens_that_popup) {
   TestFrame frame;
   MenuBand m = CreateMenuBand(frame.hwnd());
   ASSERT_NE(m.bar, nullptr);

@@ -8,16 +8,14 @@
 
 namespace {
 
-SIPINFO Query(BOOL* ok)
-{
+SIPINFO Query(BOOL* ok) {
   SIPINFO info{};
   info.cbSize = sizeof(info);
   *ok = SHSipInfo(SPI_GETSIPINFO, 0, &info, 0);
   return info;
 }
 
-RECT WorkArea()
-{
+RECT WorkArea() {
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   return work;
@@ -25,8 +23,7 @@ RECT WorkArea()
 
 }  // namespace
 
-TEST(sip_info, desktop_reports_no_panel_and_cannot_raise_one)
-{
+TEST(sip_info, desktop_reports_no_panel_and_cannot_raise_one) {
   Handheld_SetInputPanelPresent(FALSE, FALSE);
   BOOL ok = FALSE;
   SIPINFO info = Query(&ok);
@@ -41,8 +38,7 @@ TEST(sip_info, desktop_reports_no_panel_and_cannot_raise_one)
   EXPECT_EQ(Query(&ok).fdwFlags & SIPF_ON, 0u);
 }
 
-TEST(sip_info, rejects_missing_or_short_structure_and_unknown_actions)
-{
+TEST(sip_info, rejects_missing_or_short_structure_and_unknown_actions) {
   EXPECT_FALSE(SHSipInfo(SPI_GETSIPINFO, 0, nullptr, 0));
   SIPINFO info{};
   info.cbSize = 8;
@@ -52,8 +48,7 @@ TEST(sip_info, rejects_missing_or_short_structure_and_unknown_actions)
   EXPECT_FALSE(SHSipInfo(SPI_GETWORKAREA, 0, &info, 0));
 }
 
-TEST(sip_info, pretended_panel_is_raised_and_lowered)
-{
+TEST(sip_info, pretended_panel_is_raised_and_lowered) {
   Handheld_SetInputPanelPresent(TRUE, FALSE);
   BOOL ok = FALSE;
   SIPINFO info = Query(&ok);

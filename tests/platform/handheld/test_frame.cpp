@@ -7,8 +7,7 @@ namespace krovel::testbench {
 
 HINSTANCE TestInstance() { return GetModuleHandleW(nullptr); }
 
-TestFrame::TestFrame(int width, int height)
-{
+TestFrame::TestFrame(int width, int height) {
   static const ATOM atom = [] {
     WNDCLASSW wc{};
     wc.lpfnWndProc = Proc;
@@ -22,13 +21,11 @@ TestFrame::TestFrame(int width, int height)
                           height, nullptr, nullptr, TestInstance(), this);
 }
 
-TestFrame::~TestFrame()
-{
+TestFrame::~TestFrame() {
   if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
 }
 
-LRESULT CALLBACK TestFrame::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK TestFrame::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
@@ -47,7 +44,10 @@ LRESULT CALLBACK TestFrame::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         }
         return 0;
       case WM_HIBERNATE: ++self->hibernations; return 0;
-      case WM_NCDESTROY: SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0); self->hwnd_ = nullptr; break;
+      case WM_NCDESTROY:
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        self->hwnd_ = nullptr;
+        break;
     }
   }
   return DefWindowProcW(hwnd, msg, wParam, lParam);

@@ -18,11 +18,11 @@ class TestFrame {
 
   HWND hwnd() const { return hwnd_; }
 
-  std::vector<WORD> commands;           // WM_COMMAND identifiers
-  std::vector<NMHDR> notifications;     // WM_NOTIFY headers
-  std::vector<HMENU> popups;            // WM_INITMENUPOPUP menus
-  int hibernations = 0;                 // WM_HIBERNATE count
-  std::function<void()> onMenuIdle;     // called at WM_ENTERIDLE while a menu is open
+  std::vector<WORD> commands;        // WM_COMMAND identifiers
+  std::vector<NMHDR> notifications;  // WM_NOTIFY headers
+  std::vector<HMENU> popups;         // WM_INITMENUPOPUP menus
+  int hibernations = 0;              // WM_HIBERNATE count
+  std::function<void()> onMenuIdle;  // called at WM_ENTERIDLE while a menu is open
 
  private:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

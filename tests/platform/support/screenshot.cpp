@@ -5,8 +5,7 @@
 
 namespace krovel::testbench {
 
-Screenshot CaptureClientArea(HWND window)
-{
+Screenshot CaptureClientArea(HWND window) {
   Screenshot shot;
   RECT client{};
   if (!IsWindow(window) || !GetClientRect(window, &client)) return shot;
@@ -45,8 +44,7 @@ Screenshot CaptureClientArea(HWND window)
   return shot;
 }
 
-bool SaveClientAreaPng(HWND window, const std::wstring& path)
-{
+bool SaveClientAreaPng(HWND window, const std::wstring& path) {
   const Screenshot shot = CaptureClientArea(window);
   if (shot.Empty()) return false;
   return WriteFileBytes(path, EncodePng(shot.width, shot.height, shot.pixels));

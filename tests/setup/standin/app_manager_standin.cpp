@@ -4,8 +4,7 @@
 
 #include <string>
 
-int wmain()
-{
+int wmain() {
   // The raw command line: the program (quoted or not), blanks, then the parameters as given.
   const wchar_t* line = GetCommandLineW();
   if (*line == L'"') {
