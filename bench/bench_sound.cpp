@@ -36,8 +36,8 @@ public:
 // A tune on all three channels: tones at three pitches (1: alone; 2: with noise on C all the
 // time and the envelope on B, the heaviest load).
 void StartAyTune(Ay38912& ay, int kind) {
-    const uint8_t regs[][2] = {{0, 0xFC}, {1, 0}, {2, 0x7E}, {3, 1}, {4, 0x40}, {5, 0}, {6, 5}, {7, 0x38},
-                               {8, 15},   {9, 13}, {10, 12}, {11, 0x00}, {12, 4}, {13, 14}};
+    const uint8_t regs[][2] = {{0, 0xFC}, {1, 0},  {2, 0x7E}, {3, 1},   {4, 0x40},  {5, 0},  {6, 5},
+                               {7, 0x38}, {8, 15}, {9, 13},   {10, 12}, {11, 0x00}, {12, 4}, {13, 14}};
     for (auto [r, v] : regs) ay.WriteRegister(r, v);
     if (kind == 2) {
         ay.WriteRegister(7, 0x18);
@@ -147,10 +147,7 @@ BENCHMARK(BM_SoundFrame)
     ->Args({100, 1})
     ->Args({400, 2});
 BENCHMARK(BM_MachineFrames128K)->ArgName("tune")->Arg(0)->Arg(1)->Arg(2);
-BENCHMARK(BM_SoundShare128K)
-    ->ArgNames({"exact", "tune"})
-    ->ArgsProduct({{0, 1}, {0, 1, 2}})
-    ->UseManualTime();
+BENCHMARK(BM_SoundShare128K)->ArgNames({"exact", "tune"})->ArgsProduct({{0, 1}, {0, 1, 2}})->UseManualTime();
 
 }  // namespace
 }  // namespace krovel
