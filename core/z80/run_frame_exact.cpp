@@ -1,5 +1,5 @@
-// The exact processor's frame loop and instruction set (see z80_exact.h), and RunFrame's choice
-// between it and the fast processor, made once per frame.
+// The exact processor's frame loop and instruction set (see z80_exact.h), RunFrame's choice
+// between it and the fast processor, made once per frame, and the phases of a contended frame.
 #include "core/z80/z80_exact.h"
 
 #include <algorithm>
@@ -47,7 +47,7 @@ void CSpectrumCore::RunFrameExact() {
             // Before the table's range the delays are not known; past it there are none.
             const uint8_t phase = i < 0 ? 1 : i < limit ? contentionPhases[i] : kPhaseQuiet | 0x7F;
             int32_t end = cycleCounter + (phase & 0x7F);
-            while (end < 0 && end + frameLength < limit &&
+            while (i >= 0 && end < 0 && end + frameLength < limit &&
                    (contentionPhases[end + frameLength] & kPhaseQuiet) == (phase & kPhaseQuiet))
                 end += contentionPhases[end + frameLength] & 0x7F;
             if (phase & kPhaseQuiet)
