@@ -180,7 +180,7 @@ public:
     uint8_t memory[kMemorySize];
 
 private:
-    // The two frame loops: the fast processor, and the exact one (run_frame_exact.cpp).
+    // The two frame loops: the fast processor, and the exact one (z80_exact_run.h).
     void RunFrameFast();
     void RunFrameExact();
 

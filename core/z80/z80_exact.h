@@ -2,7 +2,7 @@
 // interrupts at instruction boundaries, HALT as repeated fetches, one iteration per execution of a
 // repeating block instruction), on the register record of CSpectrumCore. The T-states come from the
 // cycle table (z80_cycle_table.h): the Timing policy either walks each form's M-cycles and delays the
-// contended ones, or only adds its totals. Included only by run_frame_exact.cpp.
+// contended ones, or only adds its totals. Included only by the exact processor's own sources.
 #pragma once
 
 #include <cstddef>
@@ -32,19 +32,51 @@ struct ExactContended {
     static constexpr bool kScreenTimed = true;
 };
 
+// One frame of the exact processor with the given policy (each in its own translation unit).
+// Runs while the counter is below `end` (at most 0).
+template <class Timing>
+void RunExactWith(CSpectrumCore& core, int32_t end);
+extern template void RunExactWith<ExactUncontended>(CSpectrumCore& core, int32_t end);
+extern template void RunExactWith<ExactQuiet>(CSpectrumCore& core, int32_t end);
+extern template void RunExactWith<ExactContended>(CSpectrumCore& core, int32_t end);
+
+// The memory map while a frame runs: a copy of the machine's four read and write entries, kept
+// apart from the processor's state (indexed at run time, it would pin that state to memory) and
+// from the machine (a byte store there might change it). Reloaded where the machine may remap.
+struct ExactPages {
+    const uint8_t* read[4];
+    uint8_t* write[4];
+};
+
 template <class Timing>
 class ExactZ80 {
 public:
-    explicit ExactZ80(CSpectrumCore& core) : c(core), forms_(CycleForms()) {}
-    // Runs instructions while the counter is below `end` (at most 0, the end of the frame).
-    KROVEL_Z80_INLINE void RunFrame(int32_t end = 0);
+    // One frame, or its part up to `end`: the state is loaded from the record, run up to
+    // `end` (at most 0, the end of the frame), and stored back.
+    static void Run(CSpectrumCore& core, int32_t end);
 
 private:
     static constexpr bool kCont = Timing::kContended;
     static constexpr bool kTimed = Timing::kScreenTimed;
 
+    ExactZ80(CSpectrumCore& core, ExactPages& pages) : c(core), pages_(pages), forms_(CycleForms()) {}
+    // The instructions of the frame, each opcode with its own handler and dispatch.
+    static void RunThreaded(CSpectrumCore& core, int32_t end);
+    // The boundary between runs of instructions: interrupts, HALT, and where the next run stops.
+    // false at the end of the frame.
+    KROVEL_Z80_INLINE bool Boundary(int32_t end);
+    KROVEL_Z80_INLINE uint8_t NextOpcode() {
+        start = t;
+        prevQ = q;
+        q = 0;
+        return FetchOpcode();
+    }
+
     CSpectrumCore& c;
+    ExactPages& pages_;
     const CycleFormTable& forms_;
+    // The register pairs, written back to the record where the machine can look (Store).
+    RegPair bc{}, de{}, hl{}, ix{}, iy{}, sp{};
     uint32_t pc = 0;
     int32_t t = 0;       // the T-state counter, negative while the frame runs
     int32_t start = 0;   // the counter at the start of the instruction
@@ -68,6 +100,20 @@ private:
     // --- the record ---
     KROVEL_Z80_INLINE void Load();
     KROVEL_Z80_INLINE void Store();
+    KROVEL_Z80_INLINE void LoadPages() {
+        for (int k = 0; k < 4; ++k) {
+            pages_.read[k] = c.readPage[k];
+            pages_.write[k] = c.writePage[k];
+        }
+    }
+    KROVEL_Z80_INLINE uint8_t Peek(uint32_t addr) const {
+        const uint32_t x = addr & 0xFFFF;
+        return pages_.read[x >> 14][x];
+    }
+    KROVEL_Z80_INLINE void Poke(uint32_t addr, uint8_t v) {
+        const uint32_t x = addr & 0xFFFF;
+        pages_.write[x >> 14][x] = v;
+    }
 
     // --- timing ---
     KROVEL_Z80_INLINE uint32_t TableAt() const {
@@ -124,7 +170,7 @@ private:
     KROVEL_Z80_INLINE uint8_t FetchOpcode() {
         if constexpr (kCont) t += int32_t(Delay(pc) + 4);
         ++r;
-        const uint8_t v = c.Rd(pc);
+        const uint8_t v = Peek(pc);
         pc = (pc + 1) & 0xFFFF;
         return v;
     }
@@ -136,7 +182,7 @@ private:
             last = addr;
         }
         if constexpr (kTimed) ++gp;
-        return c.Rd(addr);
+        return Peek(addr);
     }
     // A read outside the walk of a form (the DDCB displacement and opcode, before the form is known).
     KROVEL_Z80_INLINE uint8_t ReadPlain(uint32_t addr) {
@@ -145,7 +191,7 @@ private:
             t += int32_t(Delay(addr) + 3);
             last = addr;
         }
-        return c.Rd(addr);
+        return Peek(addr);
     }
     // A write to the shown screen is announced first, at the T-state its cycle starts (after its
     // delay).
@@ -154,15 +200,20 @@ private:
         if constexpr (kCont) {
             Internal();
             t += int32_t(Delay(addr));
-            if ((slotsScreen >> (addr >> 14)) & 1) c.BeforeScreenWrite(uint16_t(addr), t + frameLength);
+            if ((slotsScreen >> (addr >> 14)) & 1) {
+                Store();  // the machine may look at the registers
+                c.BeforeScreenWrite(uint16_t(addr), t + frameLength);
+            }
             t += 3;
             last = addr;
         } else if constexpr (kTimed) {
-            if ((slotsScreen >> (addr >> 14)) & 1)
+            if ((slotsScreen >> (addr >> 14)) & 1) {
+                Store();  // the machine may look at the registers
                 c.BeforeScreenWrite(uint16_t(addr), start + form->busAt[gp - form->gap] + frameLength);
+            }
         }
         if constexpr (kTimed) ++gp;
-        c.Wr(addr, v);
+        Poke(addr, v);
     }
     KROVEL_Z80_INLINE uint8_t FetchByte() {
         const uint8_t v = Read(pc);
@@ -182,17 +233,17 @@ private:
         Write(addr + 1, uint8_t(v >> 8));
     }
     KROVEL_Z80_INLINE void Push(uint32_t v) {
-        uint32_t sp = c.SP.w;
-        sp = (sp - 1) & 0xFFFF;
-        Write(sp, uint8_t(v >> 8));
-        sp = (sp - 1) & 0xFFFF;
-        Write(sp, uint8_t(v));
-        c.SP.w = sp;
+        uint32_t s = sp.w;
+        s = (s - 1) & 0xFFFF;
+        Write(s, uint8_t(v >> 8));
+        s = (s - 1) & 0xFFFF;
+        Write(s, uint8_t(v));
+        sp.w = s;
     }
     KROVEL_Z80_INLINE uint32_t Pop() {
-        const uint32_t sp = c.SP.w;
-        const uint32_t v = ReadWord(sp);
-        c.SP.w = (sp + 2) & 0xFFFF;
+        const uint32_t s = sp.w;
+        const uint32_t v = ReadWord(s);
+        sp.w = (s + 2) & 0xFFFF;
         return v;
     }
     // The I/O cycle: the first T-state (contended when the high byte lies in a contended slot), the
@@ -278,20 +329,20 @@ private:
         return res & 0xFFFF;
     }
     KROVEL_Z80_INLINE void Adc16(uint32_t v) {
-        const uint32_t x = c.HL.w, res = x + v + (f & exact::kC);
+        const uint32_t x = hl.w, res = x + v + (f & exact::kC);
         wz = (x + 1) & 0xFFFF;
         SetFlags(uint8_t(((res >> 16) & exact::kC) | ((res >> 8) & (exact::kS | exact::kXY)) |
                          (((x ^ v ^ res) >> 8) & exact::kH) | ((((x ^ ~v) & (x ^ res)) >> 13) & exact::kP) |
                          ((res & 0xFFFF) == 0 ? exact::kZ : 0)));
-        c.HL.w = res & 0xFFFF;
+        hl.w = res & 0xFFFF;
     }
     KROVEL_Z80_INLINE void Sbc16(uint32_t v) {
-        const uint32_t x = c.HL.w, res = x - v - (f & exact::kC);
+        const uint32_t x = hl.w, res = x - v - (f & exact::kC);
         wz = (x + 1) & 0xFFFF;
         SetFlags(uint8_t(((res >> 16) & exact::kC) | exact::kN | ((res >> 8) & (exact::kS | exact::kXY)) |
                          (((x ^ v ^ res) >> 8) & exact::kH) | ((((x ^ v) & (x ^ res)) >> 13) & exact::kP) |
                          ((res & 0xFFFF) == 0 ? exact::kZ : 0)));
-        c.HL.w = res & 0xFFFF;
+        hl.w = res & 0xFFFF;
     }
     KROVEL_Z80_INLINE uint8_t Shift(int op, uint8_t v) {
         uint32_t res, cy;
@@ -338,30 +389,42 @@ private:
     // --- registers by opcode field; X = 0 for HL, 1 for IX, 2 for IY ---
     template <int X>
     KROVEL_Z80_INLINE RegPair& Hx() {
-        if constexpr (X == 0) return c.HL;
-        else if constexpr (X == 1) return c.IX;
-        else return c.IY;
+        if constexpr (X == 0) return hl;
+        else if constexpr (X == 1) return ix;
+        else return iy;
     }
     // r field 0..7 (6 excluded); H and L become IXH/IXL under a prefix.
     template <int X, int n>
     KROVEL_Z80_INLINE uint8_t& Reg() {
-        if constexpr (n == 0) return c.BC.b.hi;
-        else if constexpr (n == 1) return c.BC.b.lo;
-        else if constexpr (n == 2) return c.DE.b.hi;
-        else if constexpr (n == 3) return c.DE.b.lo;
+        if constexpr (n == 0) return bc.b.hi;
+        else if constexpr (n == 1) return bc.b.lo;
+        else if constexpr (n == 2) return de.b.hi;
+        else if constexpr (n == 3) return de.b.lo;
         else if constexpr (n == 4) return Hx<X>().b.hi;
         else if constexpr (n == 5) return Hx<X>().b.lo;
         else return a;
     }
-    KROVEL_Z80_INLINE uint8_t& RegAt(int n) {
+    // r field 0..7 by value at run time (6 excluded), so that no register needs an address.
+    KROVEL_Z80_INLINE uint8_t GetReg(int n) const {
         switch (n) {
-        case 0: return c.BC.b.hi;
-        case 1: return c.BC.b.lo;
-        case 2: return c.DE.b.hi;
-        case 3: return c.DE.b.lo;
-        case 4: return c.HL.b.hi;
-        case 5: return c.HL.b.lo;
+        case 0: return bc.b.hi;
+        case 1: return bc.b.lo;
+        case 2: return de.b.hi;
+        case 3: return de.b.lo;
+        case 4: return hl.b.hi;
+        case 5: return hl.b.lo;
         default: return a;
+        }
+    }
+    KROVEL_Z80_INLINE void SetReg(int n, uint8_t v) {
+        switch (n) {
+        case 0: bc.b.hi = v; break;
+        case 1: bc.b.lo = v; break;
+        case 2: de.b.hi = v; break;
+        case 3: de.b.lo = v; break;
+        case 4: hl.b.hi = v; break;
+        case 5: hl.b.lo = v; break;
+        default: a = v; break;
         }
     }
     // The address of an (HL) operand: HL, or IX/IY plus the displacement byte with the five
@@ -369,7 +432,7 @@ private:
     template <int X>
     KROVEL_Z80_INLINE uint32_t OperandAddress() {
         if constexpr (X == 0) {
-            return c.HL.w;
+            return hl.w;
         } else {
             const int8_t d = int8_t(FetchByte());
             wz = (Hx<X>().w + uint32_t(int32_t(d))) & 0xFFFF;
@@ -390,8 +453,10 @@ private:
     }
 
     // --- instruction groups ---
-    template <int X>
-    KROVEL_Z80_INLINE void Execute(uint8_t op);
+    // The opcode after the prefix of group X; Op >= 0 is the opcode as a constant (one handler of
+    // the unprefixed group, the rest of the switch folded away).
+    template <int X, int Op = -1>
+    KROVEL_Z80_INLINE void Execute(uint8_t opcode);
     KROVEL_Z80_INLINE void ExecuteCB();
     KROVEL_Z80_INLINE void ExecuteED();
     template <int X>
@@ -399,6 +464,7 @@ private:
     KROVEL_Z80_INLINE void ExecutePrefix(int x);
     KROVEL_Z80_INLINE void AcceptInterrupt();
     KROVEL_Z80_INLINE void Halted(int32_t end);
+    KROVEL_Z80_INLINE void BlockIoEnd(uint8_t op, uint8_t v, uint32_t k);
     KROVEL_Z80_INLINE void BlockIoRepeat(uint8_t v);
 };
 

@@ -9,6 +9,9 @@ namespace krovel::exact {
 constexpr uint8_t kS = 0x80, kZ = 0x40, kY = 0x20, kH = 0x10, kX = 0x08, kP = 0x04, kN = 0x02, kC = 0x01;
 constexpr uint8_t kXY = kX | kY;
 
+#if defined(__GNUC__)
+[[gnu::always_inline]]
+#endif
 constexpr bool EvenParity(uint32_t v) {
     v &= 0xFF;
     v ^= v >> 4;

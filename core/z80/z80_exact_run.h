@@ -1,5 +1,8 @@
-// The exact processor's frame loop and instruction set (see z80_exact.h), RunFrame's choice
-// between it and the fast processor, made once per frame, and the phases of a contended frame.
+// The exact processor's frame loop and instruction set (see z80_exact.h), as definitions that
+// each timing policy's own translation unit instantiates (exact_uncontended.cpp, exact_quiet.cpp,
+// exact_contended.cpp), so that they build in parallel.
+#pragma once
+
 #include "core/z80/z80_exact.h"
 
 #include <algorithm>
@@ -8,70 +11,21 @@ namespace krovel {
 
 using namespace exact;
 
-void CSpectrumCore::RunFrame() {
-    if (exactTiming) {
-        RunFrameExact();
-    } else {
-        // PC is on the HALT while the exact processor waits in it; the fast one runs the HALT
-        // again and leaves it behind.
-        halted = 0;
-        RunFrameFast();
-    }
-}
-
 template <class Timing>
-void RunExactWith(CSpectrumCore& core, int32_t end);
-
-void CSpectrumCore::RunFrameExact() {
-    if (paused) {
-        EndOfFrame();
-        return;
-    }
-    if (cycleCounter >= 0) {
-        EndOfFrame();  // the machine's frame work; the interrupt is taken by the loop itself
-        cycleCounter -= frameLength;
-    }
-    const bool contended = contentionTable != nullptr ||
-                           ((slotFlags[0] | slotFlags[1] | slotFlags[2] | slotFlags[3]) & kSlotScreen);
-    if (!contended) {
-        RunExactWith<ExactUncontended>(*this, 0);
-    } else if (!contentionTable) {
-        RunExactWith<ExactQuiet>(*this, 0);  // a screen slot, but no delays
-    } else if (!contentionPhases) {
-        RunExactWith<ExactContended>(*this, 0);
-    } else {
-        // By phases: where no delay can fall within an instruction, the forms' totals serve.
-        const int32_t limit = frameLength + 512;
-        while (cycleCounter < 0) {
-            const int32_t i = cycleCounter + frameLength;
-            // Before the table's range the delays are not known; past it there are none.
-            const uint8_t phase = i < 0 ? 1 : i < limit ? contentionPhases[i] : kPhaseQuiet | 0x7F;
-            int32_t end = cycleCounter + (phase & 0x7F);
-            while (i >= 0 && end < 0 && end + frameLength < limit &&
-                   (contentionPhases[end + frameLength] & kPhaseQuiet) == (phase & kPhaseQuiet))
-                end += contentionPhases[end + frameLength] & 0x7F;
-            if (phase & kPhaseQuiet)
-                RunExactWith<ExactQuiet>(*this, std::min(end, 0));
-            else
-                RunExactWith<ExactContended>(*this, std::min(end, 0));
-        }
-    }
-}
-
-// The processor object and everything it calls are inlined into one function, so that its state
-// is a set of locals the compiler keeps in registers.
-template <class Timing>
-#if defined(__GNUC__)
-[[gnu::flatten]]
-#endif
 void RunExactWith(CSpectrumCore& core, int32_t end) {
-    ExactZ80<Timing> cpu(core);
-    cpu.RunFrame(end);
+    ExactZ80<Timing>::Run(core, end);
 }
 
 template <class Timing>
 void ExactZ80<Timing>::Load() {
     pc = c.PC.w & 0xFFFF;
+    bc.w = c.BC.w & 0xFFFF;
+    de.w = c.DE.w & 0xFFFF;
+    hl.w = c.HL.w & 0xFFFF;
+    ix.w = c.IX.w & 0xFFFF;
+    iy.w = c.IY.w & 0xFFFF;
+    sp.w = c.SP.w & 0xFFFF;
+    LoadPages();
     t = c.cycleCounter;
     a = c.A;
     f = c.GetF();
@@ -85,6 +39,12 @@ void ExactZ80<Timing>::Load() {
 template <class Timing>
 void ExactZ80<Timing>::Store() {
     c.PC.w = pc;
+    c.BC.w = bc.w;
+    c.DE.w = de.w;
+    c.HL.w = hl.w;
+    c.IX.w = ix.w;
+    c.IY.w = iy.w;
+    c.SP.w = sp.w;
     c.cycleCounter = t;
     c.A = a;
     c.SetF(f);
@@ -100,6 +60,7 @@ uint8_t ExactZ80<Timing>::In(uint32_t port) {
     IoEarly(port);
     Store();
     const uint8_t v = c.ReadPort(uint16_t(port));
+    LoadPages();
     if constexpr (kTimed) LoadSlots();
     IoLate(port);
     return v;
@@ -114,13 +75,76 @@ void ExactZ80<Timing>::Out(uint32_t port, uint8_t v) {
     if (c.soundEnabled && (port & 1) == 0) c.BeeperEdge(tstate, v & 0x10);
     if (port == 0x7FFD) c.SetPaging(v);
     c.WritePort(uint16_t(port), v, tstate);
+    LoadPages();
     if constexpr (kTimed) LoadSlots();
     IoLate(port);
 }
 
+// The processor object is a local here and everything it calls is inlined, so that its state is a
+// set of locals the compiler keeps in registers. Each unprefixed opcode has its own handler, which
+// ends with its own dispatch of the next opcode, so that each handler's successor is predicted on
+// its own.
 template <class Timing>
-void ExactZ80<Timing>::RunFrame(int32_t end) {
-    Load();
+void ExactZ80<Timing>::Run(CSpectrumCore& core, int32_t end) {
+    if constexpr (kCont) {
+        // One dispatch for all: the walk of the forms makes each instruction large, and 256
+        // handlers of their own would take minutes to build.
+        ExactPages pages;
+        ExactZ80 cpu(core, pages);
+        cpu.Load();
+        while (cpu.Boundary(end)) {
+            do {
+                cpu.template Execute<0>(cpu.NextOpcode());
+            } while (cpu.t < cpu.stop);
+        }
+        cpu.Store();
+    } else {
+        RunThreaded(core, end);
+    }
+}
+
+template <class Timing>
+void ExactZ80<Timing>::RunThreaded(CSpectrumCore& core, int32_t end) {
+#define KROVEL_LABEL(h, l) &&op_##h##l,
+#define KROVEL_LABELS16(h)                                                                          \
+    KROVEL_LABEL(h, 0) KROVEL_LABEL(h, 1) KROVEL_LABEL(h, 2) KROVEL_LABEL(h, 3) KROVEL_LABEL(h, 4)  \
+    KROVEL_LABEL(h, 5) KROVEL_LABEL(h, 6) KROVEL_LABEL(h, 7) KROVEL_LABEL(h, 8) KROVEL_LABEL(h, 9)  \
+    KROVEL_LABEL(h, A) KROVEL_LABEL(h, B) KROVEL_LABEL(h, C) KROVEL_LABEL(h, D) KROVEL_LABEL(h, E)  \
+    KROVEL_LABEL(h, F)
+    static const void* const kDispatch[256] = {
+        KROVEL_LABELS16(0) KROVEL_LABELS16(1) KROVEL_LABELS16(2) KROVEL_LABELS16(3)
+        KROVEL_LABELS16(4) KROVEL_LABELS16(5) KROVEL_LABELS16(6) KROVEL_LABELS16(7)
+        KROVEL_LABELS16(8) KROVEL_LABELS16(9) KROVEL_LABELS16(A) KROVEL_LABELS16(B)
+        KROVEL_LABELS16(C) KROVEL_LABELS16(D) KROVEL_LABELS16(E) KROVEL_LABELS16(F)};
+#undef KROVEL_LABELS16
+#undef KROVEL_LABEL
+    ExactPages pages;
+    ExactZ80 cpu(core, pages);
+    cpu.Load();
+    while (cpu.Boundary(end)) {
+        goto* kDispatch[cpu.NextOpcode()];
+#define KROVEL_HANDLER(h, l)                                \
+    op_##h##l:                                              \
+        cpu.template Execute<0, 0x##h##l>(0x##h##l);        \
+        if (cpu.t < cpu.stop) goto* kDispatch[cpu.NextOpcode()]; \
+        continue;
+#define KROVEL_HANDLERS16(h)                                                                        \
+    KROVEL_HANDLER(h, 0) KROVEL_HANDLER(h, 1) KROVEL_HANDLER(h, 2) KROVEL_HANDLER(h, 3)             \
+    KROVEL_HANDLER(h, 4) KROVEL_HANDLER(h, 5) KROVEL_HANDLER(h, 6) KROVEL_HANDLER(h, 7)             \
+    KROVEL_HANDLER(h, 8) KROVEL_HANDLER(h, 9) KROVEL_HANDLER(h, A) KROVEL_HANDLER(h, B)             \
+    KROVEL_HANDLER(h, C) KROVEL_HANDLER(h, D) KROVEL_HANDLER(h, E) KROVEL_HANDLER(h, F)
+        KROVEL_HANDLERS16(0) KROVEL_HANDLERS16(1) KROVEL_HANDLERS16(2) KROVEL_HANDLERS16(3)
+        KROVEL_HANDLERS16(4) KROVEL_HANDLERS16(5) KROVEL_HANDLERS16(6) KROVEL_HANDLERS16(7)
+        KROVEL_HANDLERS16(8) KROVEL_HANDLERS16(9) KROVEL_HANDLERS16(A) KROVEL_HANDLERS16(B)
+        KROVEL_HANDLERS16(C) KROVEL_HANDLERS16(D) KROVEL_HANDLERS16(E) KROVEL_HANDLERS16(F)
+#undef KROVEL_HANDLERS16
+#undef KROVEL_HANDLER
+    }
+    cpu.Store();
+}
+
+template <class Timing>
+bool ExactZ80<Timing>::Boundary(int32_t end) {
     while (t < end) {
         const int32_t windowStart = -c.frameLength, windowEnd = c.interruptLength - c.frameLength;
         if (!noInterrupt && c.IFF1 && t >= windowStart && t < windowEnd) {
@@ -142,14 +166,9 @@ void ExactZ80<Timing>::RunFrame(int32_t end) {
             else if (t < windowEnd)
                 stop = t + 1;
         }
-        do {
-            start = t;
-            prevQ = q;
-            q = 0;
-            Execute<0>(FetchOpcode());
-        } while (t < stop);
+        return true;
     }
-    Store();
+    return false;
 }
 
 // HALT repeats fetches (4 T, R counting) with PC on the HALT. Where nothing can contend them, the
@@ -194,7 +213,7 @@ void ExactZ80<Timing>::AcceptInterrupt() {
 // the indexed bit group; otherwise its opcode runs with IX or IY in place of HL.
 template <class Timing>
 void ExactZ80<Timing>::ExecutePrefix(int x) {
-    const uint8_t next = c.Rd(pc);
+    const uint8_t next = Peek(pc);
     if (next == 0xDD || next == 0xFD || next == 0xED) {
         Begin(kGroupMain, 0x00, 1);  // 4 T, like a NOP
         End();
@@ -237,7 +256,7 @@ void ExactZ80<Timing>::ExecuteIndexCB() {
     default: x = uint8_t(v | (1u << y)); break;
     }
     Write(addr, x);
-    if ((op & 7) != 6) RegAt(op & 7) = x;  // the undocumented copy into a register
+    if ((op & 7) != 6) SetReg(op & 7, x);  // the undocumented copy into a register
     End();
 }
 
@@ -247,7 +266,7 @@ void ExactZ80<Timing>::ExecuteCB() {
     Begin(kGroupCB, op, 2);
     const int y = (op >> 3) & 7, z = op & 7;
     if (z == 6) {
-        const uint32_t addr = c.HL.w;
+        const uint32_t addr = hl.w;
         const uint8_t v = Read(addr);
         switch (op >> 6) {
         case 0: Write(addr, Shift(y, v)); break;
@@ -256,22 +275,37 @@ void ExactZ80<Timing>::ExecuteCB() {
         default: Write(addr, uint8_t(v | (1u << y))); break;
         }
     } else {
-        uint8_t& reg = RegAt(z);
+        const uint8_t v = GetReg(z);
         switch (op >> 6) {
-        case 0: reg = Shift(y, reg); break;
-        case 1: Bit(y, reg, reg); break;
-        case 2: reg = uint8_t(reg & ~(1u << y)); break;
-        default: reg = uint8_t(reg | (1u << y)); break;
+        case 0: SetReg(z, Shift(y, v)); break;
+        case 1: Bit(y, v, v); break;
+        case 2: SetReg(z, uint8_t(v & ~(1u << y))); break;
+        default: SetReg(z, uint8_t(v | (1u << y))); break;
         }
     }
     End();
 }
 
+// The flags of INI/IND/OUTI/OUTD and their repeating forms, after B has counted down: v is the
+// byte moved, k the sum whose carry and low bits give C, H and P/V. A repeating form that goes on
+// runs again from its first byte.
+template <class Timing>
+void ExactZ80<Timing>::BlockIoEnd(uint8_t op, uint8_t v, uint32_t k) {
+    const uint8_t b = bc.b.hi;
+    SetFlags(uint8_t(kSZ53[b] | ((v >> 6) & kN) | (k > 0xFF ? kH | kC : 0) | (EvenParity((k & 7) ^ b) ? kP : 0)));
+    if ((op & 0x10) && b != 0) {
+        pc = (pc - 2) & 0xFFFF;
+        SetFlags(uint8_t((f & ~kXY) | ((pc >> 8) & kXY)));
+        BlockIoRepeat(v);
+        taken = true;
+    }
+}
+
 // The repeating I/O forms leave H and P/V changed by the interrupted iteration (bits 5 and 3 from
-// PC are set by the caller).
+// PC are set by BlockIoEnd).
 template <class Timing>
 void ExactZ80<Timing>::BlockIoRepeat(uint8_t v) {
-    const uint8_t b = c.BC.b.hi;
+    const uint8_t b = bc.b.hi;
     uint8_t nf = f;
     if (f & kC) {
         if (v & 0x80) {
@@ -294,30 +328,30 @@ void ExactZ80<Timing>::ExecuteED() {
     const int y = (op >> 3) & 7;
     switch (op) {
     case 0x40: case 0x48: case 0x50: case 0x58: case 0x60: case 0x68: case 0x70: case 0x78: {  // IN r,(C)
-        const uint32_t bc = c.BC.w;
-        const uint8_t v = In(bc);
-        wz = (bc + 1) & 0xFFFF;
-        if (y != 6) RegAt(y) = v;
+        const uint32_t port = bc.w;
+        const uint8_t v = In(port);
+        wz = (port + 1) & 0xFFFF;
+        if (y != 6) SetReg(y, v);
         SetFlags(uint8_t((f & kC) | kSZ53P[v]));
         break;
     }
     case 0x41: case 0x49: case 0x51: case 0x59: case 0x61: case 0x69: case 0x71: case 0x79: {  // OUT (C),r
-        const uint32_t bc = c.BC.w;
-        Out(bc, y == 6 ? 0 : RegAt(y));
-        wz = (bc + 1) & 0xFFFF;
+        const uint32_t port = bc.w;
+        Out(port, y == 6 ? 0 : GetReg(y));
+        wz = (port + 1) & 0xFFFF;
         break;
     }
-    case 0x42: Sbc16(c.BC.w); break;
-    case 0x52: Sbc16(c.DE.w); break;
-    case 0x62: Sbc16(c.HL.w); break;
-    case 0x72: Sbc16(c.SP.w); break;
-    case 0x4A: Adc16(c.BC.w); break;
-    case 0x5A: Adc16(c.DE.w); break;
-    case 0x6A: Adc16(c.HL.w); break;
-    case 0x7A: Adc16(c.SP.w); break;
+    case 0x42: Sbc16(bc.w); break;
+    case 0x52: Sbc16(de.w); break;
+    case 0x62: Sbc16(hl.w); break;
+    case 0x72: Sbc16(sp.w); break;
+    case 0x4A: Adc16(bc.w); break;
+    case 0x5A: Adc16(de.w); break;
+    case 0x6A: Adc16(hl.w); break;
+    case 0x7A: Adc16(sp.w); break;
     case 0x43: case 0x53: case 0x63: case 0x73: {  // LD (nn),rr
         const uint32_t nn = FetchWord();
-        const uint32_t v = op == 0x43 ? c.BC.w : op == 0x53 ? c.DE.w : op == 0x63 ? c.HL.w : c.SP.w;
+        const uint32_t v = op == 0x43 ? bc.w : op == 0x53 ? de.w : op == 0x63 ? hl.w : sp.w;
         WriteWord(nn, v);
         wz = (nn + 1) & 0xFFFF;
         break;
@@ -326,7 +360,14 @@ void ExactZ80<Timing>::ExecuteED() {
         const uint32_t nn = FetchWord();
         const uint32_t v = ReadWord(nn);
         wz = (nn + 1) & 0xFFFF;
-        (op == 0x4B ? c.BC : op == 0x5B ? c.DE : op == 0x6B ? c.HL : c.SP).w = v;
+        if (op == 0x4B)
+            bc.w = v;
+        else if (op == 0x5B)
+            de.w = v;
+        else if (op == 0x6B)
+            hl.w = v;
+        else
+            sp.w = v;
         break;
     }
     case 0x44: case 0x4C: case 0x54: case 0x5C: case 0x64: case 0x6C: case 0x74: case 0x7C: {  // NEG
@@ -358,29 +399,29 @@ void ExactZ80<Timing>::ExecuteED() {
         SetFlags(uint8_t((f & kC) | kSZ53[a] | (c.IFF2 ? kP : 0)));
         break;
     case 0x67: case 0x6F: {  // RRD, RLD
-        const uint32_t hl = c.HL.w;
-        const uint8_t m = Read(hl);
+        const uint32_t addr = hl.w;
+        const uint8_t m = Read(addr);
         if (op == 0x67) {
-            Write(hl, uint8_t((m >> 4) | (a << 4)));
+            Write(addr, uint8_t((m >> 4) | (a << 4)));
             a = uint8_t((a & 0xF0) | (m & 0x0F));
         } else {
-            Write(hl, uint8_t((m << 4) | (a & 0x0F)));
+            Write(addr, uint8_t((m << 4) | (a & 0x0F)));
             a = uint8_t((a & 0xF0) | (m >> 4));
         }
-        wz = (hl + 1) & 0xFFFF;
+        wz = (addr + 1) & 0xFFFF;
         SetFlags(uint8_t((f & kC) | kSZ53P[a]));
         break;
     }
     case 0xA0: case 0xA8: case 0xB0: case 0xB8: {  // LDI LDD LDIR LDDR
         const uint32_t step = (op & 0x08) ? 0xFFFF : 1;
-        const uint8_t v = Read(c.HL.w);
-        Write(c.DE.w, v);
-        c.HL.w = (c.HL.w + step) & 0xFFFF;
-        c.DE.w = (c.DE.w + step) & 0xFFFF;
-        c.BC.w = (c.BC.w - 1) & 0xFFFF;
+        const uint8_t v = Read(hl.w);
+        Write(de.w, v);
+        hl.w = (hl.w + step) & 0xFFFF;
+        de.w = (de.w + step) & 0xFFFF;
+        bc.w = (bc.w - 1) & 0xFFFF;
         const uint32_t n = uint32_t(v) + a;
-        uint8_t nf = uint8_t((f & (kS | kZ | kC)) | (c.BC.w ? kP : 0) | (n & kX) | ((n << 4) & kY));
-        if ((op & 0x10) && c.BC.w != 0) {
+        uint8_t nf = uint8_t((f & (kS | kZ | kC)) | (bc.w ? kP : 0) | (n & kX) | ((n << 4) & kY));
+        if ((op & 0x10) && bc.w != 0) {
             pc = (pc - 2) & 0xFFFF;
             wz = (pc + 1) & 0xFFFF;
             nf = uint8_t((nf & ~kXY) | ((pc >> 8) & kXY));
@@ -391,16 +432,16 @@ void ExactZ80<Timing>::ExecuteED() {
     }
     case 0xA1: case 0xA9: case 0xB1: case 0xB9: {  // CPI CPD CPIR CPDR
         const uint32_t step = (op & 0x08) ? 0xFFFF : 1;
-        const uint8_t v = Read(c.HL.w);
-        c.HL.w = (c.HL.w + step) & 0xFFFF;
-        c.BC.w = (c.BC.w - 1) & 0xFFFF;
+        const uint8_t v = Read(hl.w);
+        hl.w = (hl.w + step) & 0xFFFF;
+        bc.w = (bc.w - 1) & 0xFFFF;
         wz = (wz + step) & 0xFFFF;
         const uint32_t res = uint32_t(a) - v;
         const uint32_t h = (a ^ v ^ res) & kH;
         const uint32_t n = res - (h ? 1 : 0);
-        uint8_t nf = uint8_t((f & kC) | kN | (kSZ53[res & 0xFF] & (kS | kZ)) | h | (c.BC.w ? kP : 0) |
+        uint8_t nf = uint8_t((f & kC) | kN | (kSZ53[res & 0xFF] & (kS | kZ)) | h | (bc.w ? kP : 0) |
                              (n & kX) | ((n << 4) & kY));
-        if ((op & 0x10) && c.BC.w != 0 && (res & 0xFF) != 0) {
+        if ((op & 0x10) && bc.w != 0 && (res & 0xFF) != 0) {
             pc = (pc - 2) & 0xFFFF;
             wz = (pc + 1) & 0xFFFF;
             nf = uint8_t((nf & ~kXY) | ((pc >> 8) & kXY));
@@ -411,41 +452,23 @@ void ExactZ80<Timing>::ExecuteED() {
     }
     case 0xA2: case 0xAA: case 0xB2: case 0xBA: {  // INI IND INIR INDR
         const bool down = op & 0x08;
-        const uint32_t bc = c.BC.w;
-        const uint8_t v = In(bc);
-        wz = (bc + (down ? 0xFFFF : 1)) & 0xFFFF;
-        Write(c.HL.w, v);
-        --c.BC.b.hi;
-        c.HL.w = (c.HL.w + (down ? 0xFFFF : 1)) & 0xFFFF;
-        const uint32_t k = uint32_t(v) + ((c.BC.b.lo + (down ? 0xFF : 1)) & 0xFF);
-        const uint8_t b = c.BC.b.hi;
-        SetFlags(uint8_t(kSZ53[b] | ((v >> 6) & kN) | (k > 0xFF ? kH | kC : 0) |
-                         (EvenParity((k & 7) ^ b) ? kP : 0)));
-        if ((op & 0x10) && b != 0) {
-            pc = (pc - 2) & 0xFFFF;
-            SetFlags(uint8_t((f & ~kXY) | ((pc >> 8) & kXY)));
-            BlockIoRepeat(v);
-            taken = true;
-        }
+        const uint32_t port = bc.w;
+        const uint8_t v = In(port);
+        wz = (port + (down ? 0xFFFF : 1)) & 0xFFFF;
+        Write(hl.w, v);
+        --bc.b.hi;
+        hl.w = (hl.w + (down ? 0xFFFF : 1)) & 0xFFFF;
+        BlockIoEnd(op, v, uint32_t(v) + ((bc.b.lo + (down ? 0xFF : 1)) & 0xFF));
         break;
     }
     case 0xA3: case 0xAB: case 0xB3: case 0xBB: {  // OUTI OUTD OTIR OTDR
         const bool down = op & 0x08;
-        const uint8_t v = Read(c.HL.w);
-        --c.BC.b.hi;
-        Out(c.BC.w, v);
-        wz = (c.BC.w + (down ? 0xFFFF : 1)) & 0xFFFF;
-        c.HL.w = (c.HL.w + (down ? 0xFFFF : 1)) & 0xFFFF;
-        const uint32_t k = uint32_t(v) + c.HL.b.lo;
-        const uint8_t b = c.BC.b.hi;
-        SetFlags(uint8_t(kSZ53[b] | ((v >> 6) & kN) | (k > 0xFF ? kH | kC : 0) |
-                         (EvenParity((k & 7) ^ b) ? kP : 0)));
-        if ((op & 0x10) && b != 0) {
-            pc = (pc - 2) & 0xFFFF;
-            SetFlags(uint8_t((f & ~kXY) | ((pc >> 8) & kXY)));
-            BlockIoRepeat(v);
-            taken = true;
-        }
+        const uint8_t v = Read(hl.w);
+        --bc.b.hi;
+        Out(bc.w, v);
+        wz = (bc.w + (down ? 0xFFFF : 1)) & 0xFFFF;
+        hl.w = (hl.w + (down ? 0xFFFF : 1)) & 0xFFFF;
+        BlockIoEnd(op, v, uint32_t(v) + hl.b.lo);
         break;
     }
     case 0xFF:  // the trap opcode: only the tape-load trap acts in exact timing
@@ -466,8 +489,9 @@ void ExactZ80<Timing>::ExecuteED() {
 #define KROVEL_ROW8(M, b) M(b + 0) M(b + 1) M(b + 2) M(b + 3) M(b + 4) M(b + 5) M(b + 6) M(b + 7)
 
 template <class Timing>
-template <int X>
-void ExactZ80<Timing>::Execute(uint8_t op) {
+template <int X, int Op>
+void ExactZ80<Timing>::Execute(uint8_t opcode) {
+    const uint8_t op = Op >= 0 ? uint8_t(Op) : opcode;
     Begin(X == 0 ? kGroupMain : kGroupIndex, op, X == 0 ? 1 : 2);
     RegPair& hx = Hx<X>();
     switch (op) {
@@ -476,14 +500,14 @@ void ExactZ80<Timing>::Execute(uint8_t op) {
     case 0xDD: if constexpr (X == 0) { ExecutePrefix(1); return; } break;
     case 0xFD: if constexpr (X == 0) { ExecutePrefix(2); return; } break;
     case 0x00: break;  // NOP
-    case 0x01: c.BC.w = FetchWord(); break;
-    case 0x11: c.DE.w = FetchWord(); break;
+    case 0x01: bc.w = FetchWord(); break;
+    case 0x11: de.w = FetchWord(); break;
     case 0x21: hx.w = FetchWord(); break;
-    case 0x31: c.SP.w = FetchWord(); break;
-    case 0x02: Write(c.BC.w, a); wz = ((c.BC.w + 1) & 0xFF) | (uint32_t(a) << 8); break;
-    case 0x12: Write(c.DE.w, a); wz = ((c.DE.w + 1) & 0xFF) | (uint32_t(a) << 8); break;
-    case 0x0A: a = Read(c.BC.w); wz = (c.BC.w + 1) & 0xFFFF; break;
-    case 0x1A: a = Read(c.DE.w); wz = (c.DE.w + 1) & 0xFFFF; break;
+    case 0x31: sp.w = FetchWord(); break;
+    case 0x02: Write(bc.w, a); wz = ((bc.w + 1) & 0xFF) | (uint32_t(a) << 8); break;
+    case 0x12: Write(de.w, a); wz = ((de.w + 1) & 0xFF) | (uint32_t(a) << 8); break;
+    case 0x0A: a = Read(bc.w); wz = (bc.w + 1) & 0xFFFF; break;
+    case 0x1A: a = Read(de.w); wz = (de.w + 1) & 0xFFFF; break;
     case 0x22: {
         const uint32_t nn = FetchWord();
         WriteWord(nn, hx.w);
@@ -508,18 +532,18 @@ void ExactZ80<Timing>::Execute(uint8_t op) {
         wz = (nn + 1) & 0xFFFF;
         break;
     }
-    case 0x03: c.BC.w = (c.BC.w + 1) & 0xFFFF; break;
-    case 0x13: c.DE.w = (c.DE.w + 1) & 0xFFFF; break;
+    case 0x03: bc.w = (bc.w + 1) & 0xFFFF; break;
+    case 0x13: de.w = (de.w + 1) & 0xFFFF; break;
     case 0x23: hx.w = (hx.w + 1) & 0xFFFF; break;
-    case 0x33: c.SP.w = (c.SP.w + 1) & 0xFFFF; break;
-    case 0x0B: c.BC.w = (c.BC.w - 1) & 0xFFFF; break;
-    case 0x1B: c.DE.w = (c.DE.w - 1) & 0xFFFF; break;
+    case 0x33: sp.w = (sp.w + 1) & 0xFFFF; break;
+    case 0x0B: bc.w = (bc.w - 1) & 0xFFFF; break;
+    case 0x1B: de.w = (de.w - 1) & 0xFFFF; break;
     case 0x2B: hx.w = (hx.w - 1) & 0xFFFF; break;
-    case 0x3B: c.SP.w = (c.SP.w - 1) & 0xFFFF; break;
-    case 0x09: hx.w = Add16(hx.w, c.BC.w); break;
-    case 0x19: hx.w = Add16(hx.w, c.DE.w); break;
+    case 0x3B: sp.w = (sp.w - 1) & 0xFFFF; break;
+    case 0x09: hx.w = Add16(hx.w, bc.w); break;
+    case 0x19: hx.w = Add16(hx.w, de.w); break;
     case 0x29: hx.w = Add16(hx.w, hx.w); break;
-    case 0x39: hx.w = Add16(hx.w, c.SP.w); break;
+    case 0x39: hx.w = Add16(hx.w, sp.w); break;
 #define KROVEL_INC_DEC_LD(y)                                         \
     case 0x04 + 8 * (y): Reg<X, y>() = Inc(Reg<X, y>()); break;      \
     case 0x05 + 8 * (y): Reg<X, y>() = Dec(Reg<X, y>()); break;      \
@@ -575,7 +599,7 @@ void ExactZ80<Timing>::Execute(uint8_t op) {
     }
     case 0x10: {  // DJNZ e
         const int8_t d = int8_t(FetchByte());
-        if (--c.BC.b.hi != 0) {
+        if (--bc.b.hi != 0) {
             pc = (pc + uint32_t(int32_t(d))) & 0xFFFF;
             wz = pc;
             taken = true;
@@ -619,12 +643,12 @@ void ExactZ80<Timing>::Execute(uint8_t op) {
     KROVEL_LD_ROW(5)
     KROVEL_LD_ROW(7)
 #undef KROVEL_LD_ROW
-    case 0x70: Write(OperandAddress<X>(), c.BC.b.hi); break;
-    case 0x71: Write(OperandAddress<X>(), c.BC.b.lo); break;
-    case 0x72: Write(OperandAddress<X>(), c.DE.b.hi); break;
-    case 0x73: Write(OperandAddress<X>(), c.DE.b.lo); break;
-    case 0x74: Write(OperandAddress<X>(), c.HL.b.hi); break;
-    case 0x75: Write(OperandAddress<X>(), c.HL.b.lo); break;
+    case 0x70: Write(OperandAddress<X>(), bc.b.hi); break;
+    case 0x71: Write(OperandAddress<X>(), bc.b.lo); break;
+    case 0x72: Write(OperandAddress<X>(), de.b.hi); break;
+    case 0x73: Write(OperandAddress<X>(), de.b.lo); break;
+    case 0x74: Write(OperandAddress<X>(), hl.b.hi); break;
+    case 0x75: Write(OperandAddress<X>(), hl.b.lo); break;
     case 0x77: Write(OperandAddress<X>(), a); break;
 #define KROVEL_ALU_ROW(y)                                                   \
     case 0x80 + 8 * (y): Alu(y, Reg<X, 0>()); break;                        \
@@ -653,8 +677,8 @@ void ExactZ80<Timing>::Execute(uint8_t op) {
         }
         break;
     case 0xC9: pc = Pop(); wz = pc; break;
-    case 0xC1: c.BC.w = Pop(); break;
-    case 0xD1: c.DE.w = Pop(); break;
+    case 0xC1: bc.w = Pop(); break;
+    case 0xD1: de.w = Pop(); break;
     case 0xE1: hx.w = Pop(); break;
     case 0xF1: {
         const uint32_t v = Pop();
@@ -662,8 +686,8 @@ void ExactZ80<Timing>::Execute(uint8_t op) {
         f = uint8_t(v);
         break;
     }
-    case 0xC5: Push(c.BC.w); break;
-    case 0xD5: Push(c.DE.w); break;
+    case 0xC5: Push(bc.w); break;
+    case 0xD5: Push(de.w); break;
     case 0xE5: Push(hx.w); break;
     case 0xF5: Push((uint32_t(a) << 8) | f); break;
     case 0xC2: case 0xCA: case 0xD2: case 0xDA: case 0xE2: case 0xEA: case 0xF2: case 0xFA: {  // JP cc,nn
@@ -708,36 +732,33 @@ void ExactZ80<Timing>::Execute(uint8_t op) {
         break;
     }
     case 0xD9:  // EXX
-        std::swap(c.BC.w, c.BC_.w);
-        std::swap(c.DE.w, c.DE_.w);
-        std::swap(c.HL.w, c.HL_.w);
+        std::swap(bc.w, c.BC_.w);
+        std::swap(de.w, c.DE_.w);
+        std::swap(hl.w, c.HL_.w);
         break;
     case 0xE3: {  // EX (SP),HL
-        const uint32_t sp = c.SP.w;
-        const uint32_t v = ReadWord(sp);
-        Write(sp + 1, uint8_t(hx.w >> 8));
-        Write(sp, uint8_t(hx.w));
+        const uint32_t s = sp.w;
+        const uint32_t v = ReadWord(s);
+        Write(s + 1, uint8_t(hx.w >> 8));
+        Write(s, uint8_t(hx.w));
         hx.w = v;
         wz = v;
         break;
     }
     case 0xE9: pc = hx.w; break;  // JP (HL)
-    case 0xEB: std::swap(c.DE.w, c.HL.w); break;
+    case 0xEB: std::swap(de.w, hl.w); break;
     case 0xF3: c.IFF1 = c.IFF2 = 0; break;
     case 0xFB:
         c.IFF1 = c.IFF2 = 1;
         noInterrupt = true;
         stop = t;
         break;
-    case 0xF9: c.SP.w = hx.w; break;
+    case 0xF9: sp.w = hx.w; break;
     default: break;  // the prefixes are dispatched before
     }
     End();
 }
 
 #undef KROVEL_ROW8
-
-template class ExactZ80<ExactUncontended>;
-template class ExactZ80<ExactContended>;
 
 }  // namespace krovel
