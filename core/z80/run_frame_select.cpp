@@ -43,7 +43,7 @@ void CSpectrumCore::RunFrameExact() {
             // Before the table's range the delays are not known; past it there are none.
             const uint8_t phase = i < 0 ? 1 : i < limit ? contentionPhases[i] : kPhaseQuiet | 0x7F;
             int32_t end = cycleCounter + (phase & 0x7F);
-            while (end < 0 && end + frameLength < limit &&
+            while (i >= 0 && end < 0 && end + frameLength < limit &&
                    (contentionPhases[end + frameLength] & kPhaseQuiet) == (phase & kPhaseQuiet))
                 end += contentionPhases[end + frameLength] & 0x7F;
             if (phase & kPhaseQuiet)

@@ -197,6 +197,23 @@ TEST(z80_phases, screen_without_table_matches_the_walk_without_delays) {
     EXPECT_GT(events, 20u);
 }
 
+// A counter set before the frame's first T-state (a budget longer than the frame): no phase is
+// known there, the walk serves until the table's range begins.
+TEST(z80_phases, counter_before_the_frame_matches_the_walk) {
+    const UlaTiming& u = UlaTimingFor(true);
+    PhasedCore phased(u, true), walked(u, false);
+    for (PhasedCore* c : {&phased, &walked}) {
+        Prepare(*c, kPrograms[0], 0x6000, 0x00);
+        c->Load({0x34, 0x23, 0x18, 0xFC});  // INC (HL), INC HL, JR back
+        c->HL.w = 0x4000;
+        c->cycleCounter = -(c->frameLength + 300);
+        c->RunFrame();
+    }
+    EXPECT_EQ(phased.State(), walked.State());
+    EXPECT_GT(walked.events.size(), 1000u);
+    EXPECT_TRUE(phased.events == walked.events);
+}
+
 // Whole frames: interrupts (IM 2, the vector in uncontended memory), HALT in contended memory,
 // a loop writing the screen from contended and from uncontended code, EI and DI between.
 TEST(z80_phases, frames_match_the_walk) {
