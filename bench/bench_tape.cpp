@@ -91,7 +91,8 @@ void TurboBlockThroughTheSignal(benchmark::State& state) {
         hostSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         loaded = loaded && machine->ReadByte(kBase + 0xF00) == 0;
-        for (size_t i = 0; i < data.size() && loaded; ++i) loaded = machine->ReadByte(uint32_t(kDestination + i)) == data[i];
+        for (size_t i = 0; i < data.size() && loaded; ++i)
+            loaded = machine->ReadByte(uint32_t(kDestination + i)) == data[i];
         state.ResumeTiming();
     }
     if (!loaded) {

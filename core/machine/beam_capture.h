@@ -15,8 +15,8 @@ public:
     static constexpr int kCells = 192 * 32;  // one per screen line and column
 
     // Before a write to offset (0..6911) of the shown bank at T-state t of frame number frame.
-    void BeforeWrite(const UlaTiming& timing, const uint8_t* bank, uint8_t* const* lineTable, int offset,
-                     int32_t t, uint32_t frame) {
+    void BeforeWrite(const UlaTiming& timing, const uint8_t* bank, uint8_t* const* lineTable, int offset, int32_t t,
+                     uint32_t frame) {
         const int done = CapturedIn(frame);
         if (offset < 6144) {
             // A pixel byte is read by one line, at its fetch time: nothing to do before it, nor
@@ -40,8 +40,7 @@ public:
     void CatchUp(const uint8_t* bank, uint8_t* const* lineTable, int cells, uint32_t frame);
     // The same up to the cells fetched by T-state t; out of line, so that the checks above stay
     // a few instructions.
-    void CatchUpTo(const UlaTiming& timing, const uint8_t* bank, uint8_t* const* lineTable, int32_t t,
-                   uint32_t frame);
+    void CatchUpTo(const UlaTiming& timing, const uint8_t* bank, uint8_t* const* lineTable, int32_t t, uint32_t frame);
     // Whether frame has been captured (a write went behind the beam in it).
     bool HasPicture(uint32_t frame) const { return CapturedIn(frame) > 0; }
     // Frame is over: the cells the beam read after the last write come from memory as it is now.

@@ -6,7 +6,7 @@
 namespace krovel {
 
 BeeperSound::BeeperSound() {
-    ay.SetFullScale(kAyChannelLevel);
+    PlaceAy();
     filter.Reset(cpuHz);
     EnsureCapacity(frameLength, cpuHz);
 }
@@ -17,11 +17,8 @@ void BeeperSound::EnsureCapacity(int32_t length, int32_t hz) {
     // The samples one frame can complete, with one to spare for the sample it carries in.
     const size_t need = size_t(int64_t(length) * kSoundRate / hz + 2);
     filter.Reserve(int(need));
-    if (beep.size() < need) {
-        beep.resize(need);
-        chA.resize(need);
-        chB.resize(need);
-        chC.resize(need);
+    frameSamples = int(need);
+    if (stereoOut.size() < need * kSoundChannels) {
         stereoOut.resize(need * kSoundChannels);
     }
 }
@@ -32,6 +29,7 @@ int BeeperSound::OpenSound(IWaveDevice* wave, uintptr_t window) {
     }
     // A fresh stream: the frame's sound starts from here.
     filter.Reset(cpuHz);
+    ay.DropLevels();
     ayFirstU = 0;
     ayDone = 0;
     SetLevel(0);
@@ -85,27 +83,35 @@ void BeeperSound::PlayTone(int tstate, int32_t periodTStates, int32_t cycles) {
     filter.ScheduleTone(Scaled(tstate) + halfU, halfU, 2 * int64_t(cycles), kEarLevel);
 }
 
+void BeeperSound::PlaceAy() {
+    // One channel in full on its side, the centre one in half on both (mono: all three in half).
+    const int32_t full = kAyChannelLevel, half = kAyChannelLevel / 2;
+    struct Place {
+        int32_t left, right;
+    };
+    const Place l{full, 0}, r{0, full}, c{half, half};
+    const Place places[3][3] = {{l, c, r}, {l, r, c}, {c, c, c}};  // ABC, ACB, mono
+    const int mode = std::clamp(int(stereo), 0, 2);
+    for (int ch = 0; ch < 3; ++ch) {
+        ay.SetSides(ch, places[mode][ch].left, places[mode][ch].right);
+    }
+    placed = stereo;
+}
+
 void BeeperSound::RenderAyTo(int sample) {
     if (sample <= ayDone) {
         return;
     }
     const int n = sample - ayDone;
+    int32_t* delta = filter.Delta() + 2 * ayDone;
     if (!ayPresent || ay.Silent()) {
-        if (ayHeard) {
-            std::fill_n(chA.data() + ayDone, n, 0);
-            std::fill_n(chB.data() + ayDone, n, 0);
-            std::fill_n(chC.data() + ayDone, n, 0);
-        }
+        ay.Release(delta);
         ay.Skip(n);
     } else {
-        if (!ayHeard) {
-            // The chip's first sound in this frame: the samples before it are silent.
-            std::fill_n(chA.data(), ayDone, 0);
-            std::fill_n(chB.data(), ayDone, 0);
-            std::fill_n(chC.data(), ayDone, 0);
-            ayHeard = true;
+        if (placed != stereo) {
+            PlaceAy();  // the channels move to their new sides from here
         }
-        ay.Render(chA.data() + ayDone, chB.data() + ayDone, chC.data() + ayDone, n);
+        ay.RenderDelta(delta, n);
     }
     ayDone = sample;
 }
@@ -114,60 +120,34 @@ void BeeperSound::AyWrite(int tstate, uint8_t value) {
     if (ring.IsOpen() && !muted) {
         // The chip plays the old value up to the sample the write falls in.
         const int64_t s = (Scaled(tstate) - ayFirstU) / cpuHz;
-        RenderAyTo(int(std::clamp<int64_t>(s, 0, int64_t(beep.size()) - 1)));
+        RenderAyTo(int(std::clamp<int64_t>(s, 0, int64_t(frameSamples) - 1)));
     }
     ay.Write(value);
-}
-
-void BeeperSound::Mix(int n) {
-    // One channel in full on its side, the centre one in half on both (mono: all three in half);
-    // the chip renders at the mix's scale already.
-    const int32_t* b = beep.data();
-    const int32_t* a = chA.data();
-    const int32_t* m = chB.data();
-    const int32_t* c = chC.data();
-    if (stereo == StereoMode::ACB) {
-        std::swap(m, c);  // B goes right, C to the centre
-    }
-    int16_t* out = stereoOut.data();
-    if (!ayHeard) {
-        for (int i = 0; i < n; ++i) {
-            out[2 * i] = out[2 * i + 1] = int16_t(b[i]);
-        }
-    } else if (stereo == StereoMode::Mono) {
-        for (int i = 0; i < n; ++i) {
-            out[2 * i] = out[2 * i + 1] = int16_t(b[i] + ((a[i] + m[i] + c[i]) >> 1));
-        }
-    } else {
-        for (int i = 0; i < n; ++i) {
-            const int32_t centre = m[i] >> 1;
-            out[2 * i] = int16_t(b[i] + a[i] + centre);
-            out[2 * i + 1] = int16_t(b[i] + c[i] + centre);
-        }
-    }
 }
 
 void BeeperSound::FlushFrame(int32_t length, int32_t hz) {
     const int64_t endU = int64_t(frameLength) * kSoundRate;
     if (!ring.IsOpen() || muted) {
         const int n = filter.EndFrame(endU, nullptr);
+        ay.Skip(n - ayDone);
+        ay.DropLevels();  // the muted frame keeps only the beeper's level
         ayFirstU += int64_t(n) * cpuHz - endU;
         ring.Idle();
     } else {
-        const int n = filter.EndFrame(endU, beep.data());
+        const int n = filter.SamplesBefore(endU);
         RenderAyTo(n);
-        Mix(n);
+        filter.EndFrame(endU, stereoOut.data());
         ring.Push(stereoOut.data(), n);
         ayFirstU += int64_t(n) * cpuHz - endU;
     }
     ayDone = 0;
-    ayHeard = false;
     // The next frame's length and clock (they change with the model and the timing option).
     if (length > 0 && hz > 0 && (length != frameLength || hz != cpuHz)) {
         if (hz != cpuHz) {
             const int32_t level = filter.Level();
             filter.Reset(hz);
             filter.SetLevel(0, level);
+            ay.DropLevels();
             ayFirstU = 0;
         }
         frameLength = length;

@@ -67,7 +67,7 @@ private:
     int64_t Scaled(int tstate) const;
     void SetLevel(int tstate);
     void RenderAyTo(int sample);
-    void Mix(int n);
+    void PlaceAy();
     void EnsureCapacity(int32_t frameLength, int32_t cpuHz);
 
     BeeperFilter filter;
@@ -77,10 +77,10 @@ private:
     bool muted = false;
     int32_t frameLength = 70000;
     int32_t cpuHz = kDefaultCpuHz;
-    int64_t ayFirstU = 0;  // scaled start of the frame's first sample (at or before the frame start)
-    int ayDone = 0;      // samples of the frame the chip has rendered
-    bool ayHeard = false;  // the chip has rendered sound in this frame (else its buffers are stale)
-    std::vector<int32_t> beep, chA, chB, chC;
+    int64_t ayFirstU = 0;                // scaled start of the frame's first sample (at or before the frame start)
+    int ayDone = 0;                      // samples of the frame the chip has rendered
+    int frameSamples = 0;                // room for the samples of one frame
+    StereoMode placed = StereoMode(-1);  // the placement the chip's sides were set for
     std::vector<int16_t> stereoOut;
 };
 

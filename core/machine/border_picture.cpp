@@ -12,8 +12,7 @@ namespace {
 uint8_t BorderIndex(int colour) { return kSpectrumColour[0][colour & 7]; }
 }  // namespace
 
-BorderPicture::BorderPicture()
-    : pixels(size_t(PictureCrop::kWidth) * PictureCrop::kHeight, BorderIndex(7)) {
+BorderPicture::BorderPicture() : pixels(size_t(PictureCrop::kWidth) * PictureCrop::kHeight, BorderIndex(7)) {
     changes.reserve(1024);
     runs.reserve(2048);
     drawnUniform = -1;

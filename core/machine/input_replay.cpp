@@ -8,8 +8,8 @@
 
 namespace krovel {
 
-bool InputReplay::Start(std::unique_ptr<IFile> entriesFile, uint64_t entries, uint8_t model,
-                        bool startsFromSnapshot, std::wstring snapshot) {
+bool InputReplay::Start(std::unique_ptr<IFile> entriesFile, uint64_t entries, uint8_t model, bool startsFromSnapshot,
+                        std::wstring snapshot) {
     Discard();
     file = std::move(entriesFile);
     entriesLeft = entries;

@@ -17,13 +17,13 @@ SpectrumKey LetterKey(int letter) { return kLetters[letter]; }
 SpectrumKey DigitKey(int digit) { return kDigits[digit]; }
 
 bool IsNonCharacterKey(int code) {
-    return code == 1 || code == 3 || code == 12 ||  // left button, cancel, clear
-           (code >= 33 && code <= 41) ||             // page up .. select (the arrows among them)
-           code == 43 || code == 44 || code == 47 || // execute, print screen, help
-           (code >= 91 && code <= 93) ||             // system keys, application key
-           (code >= 96 && code <= 135) ||            // keypad, F1 .. F24
-           code == 144 || code == 145 ||             // num lock, scroll lock
-           (code >= 246 && code <= 253);             // attention .. PA1
+    return code == 1 || code == 3 || code == 12 ||    // left button, cancel, clear
+           (code >= 33 && code <= 41) ||              // page up .. select (the arrows among them)
+           code == 43 || code == 44 || code == 47 ||  // execute, print screen, help
+           (code >= 91 && code <= 93) ||              // system keys, application key
+           (code >= 96 && code <= 135) ||             // keypad, F1 .. F24
+           code == 144 || code == 145 ||              // num lock, scroll lock
+           (code >= 246 && code <= 253);              // attention .. PA1
 }
 
 }  // namespace krovel

@@ -32,8 +32,7 @@ constexpr int Digit0 = 0x30, Digit9 = 0x39, LetterA = 0x41, LetterZ = 0x5A;
 }  // namespace vk
 
 // Kempston joystick bits.
-constexpr uint32_t kKempstonRight = 1, kKempstonLeft = 2, kKempstonDown = 4, kKempstonUp = 8,
-                   kKempstonFire = 16;
+constexpr uint32_t kKempstonRight = 1, kKempstonLeft = 2, kKempstonDown = 4, kKempstonUp = 8, kKempstonFire = 16;
 
 // The Spectrum key of a letter (0..25) and of a digit (0..9).
 SpectrumKey LetterKey(int letter);

@@ -16,10 +16,10 @@ class CSpectrumMachine;
 class IDisplaySurface {
 public:
     virtual ~IDisplaySurface() = default;
-    virtual uint8_t* Bits() = 0;      // first byte of the top row; two pixels a byte, high nibble first
-    virtual int Width() const = 0;    // pixels
-    virtual int Height() const = 0;   // pixels
-    virtual int Stride() const = 0;   // bytes from one row to the next
+    virtual uint8_t* Bits() = 0;     // first byte of the top row; two pixels a byte, high nibble first
+    virtual int Width() const = 0;   // pixels
+    virtual int Height() const = 0;  // pixels
+    virtual int Stride() const = 0;  // bytes from one row to the next
     // Shows rows [firstRow, lastRow] of the bitmap on the screen (direct drawing).
     virtual void Show(int firstRow, int lastRow) = 0;
     // Asks the platform to repaint the display window later (drawing while paused).
@@ -31,12 +31,12 @@ public:
 
 // Joystick and key options of the loaded file (stored per file by the application).
 struct KeySettings {
-    bool allowKempston = false;           // joystick emulation on
-    bool allowKempstonArrowKeys = false;  // arrow keys move the joystick
-    bool allowKempstonTab = false;        // Tab is fire
-    bool allowKempstonEnter = false;      // Enter is fire
-    bool allowKempstonSpace = false;      // Space is fire
-    uint16_t cursorMap[4] = {0, 0, 0, 0}; // codes replacing Up, Down, Left, Right when the joystick is off
+    bool allowKempston = false;            // joystick emulation on
+    bool allowKempstonArrowKeys = false;   // arrow keys move the joystick
+    bool allowKempstonTab = false;         // Tab is fire
+    bool allowKempstonEnter = false;       // Enter is fire
+    bool allowKempstonSpace = false;       // Space is fire
+    uint16_t cursorMap[4] = {0, 0, 0, 0};  // codes replacing Up, Down, Left, Right when the joystick is off
 };
 
 // Stretch flags of the display: bit 0 "Wider" (512 pixels), bit 1 "Higher" (384 rows).

@@ -21,8 +21,7 @@ uint8_t MemoryDisplaySurface::Pixel(int x, int y) const {
 
 std::vector<uint8_t> ScreenPictureRgb(IDisplaySurface* surface) {
     std::vector<uint8_t> rgb;
-    if (surface == nullptr || surface->Bits() == nullptr || surface->Width() < 256 ||
-        surface->Height() < 192) {
+    if (surface == nullptr || surface->Bits() == nullptr || surface->Width() < 256 || surface->Height() < 192) {
         return rgb;
     }
     const int xStep = surface->Width() >= 512 ? 2 : 1;

@@ -66,8 +66,7 @@ void ScreenRenderer::BuildLookup(int stretchFlags, const ColourTable& colours) {
                 first[at] = PackBytes(px[0] * 17, px[1] * 17, px[2] * 17, px[3] * 17);
                 second[at] = PackBytes(px[4] * 17, px[5] * 17, px[6] * 17, px[7] * 17);
             } else {
-                first[at] = PackBytes(px[0] * 16 + px[1], px[2] * 16 + px[3], px[4] * 16 + px[5],
-                                      px[6] * 16 + px[7]);
+                first[at] = PackBytes(px[0] * 16 + px[1], px[2] * 16 + px[3], px[4] * 16 + px[5], px[6] * 16 + px[7]);
                 second[at] = 0;
             }
         }
@@ -87,7 +86,8 @@ struct ScreenRenderer::RowOutput {
 #if defined(__GNUC__)
     [[gnu::always_inline]]
 #endif
-    void Draw(const uint8_t* pixels, const uint8_t* a) const {
+    void
+    Draw(const uint8_t* pixels, const uint8_t* a) const {
         if (wider) {
             for (int x = 0; x < 32; ++x) {
                 const int at = pixels[x] * 256 + a[x];
@@ -108,8 +108,14 @@ struct ScreenRenderer::RowOutput {
 ScreenRenderer::RowOutput ScreenRenderer::OutputFor(IDisplaySurface* surface) const {
     const bool higher = (stretch & kStretchHigher) != 0;
     const int stride = surface->Stride();
-    return RowOutput{surface->Bits(), stride, higher ? 2 * stride : stride, BitmapWidth() / 2,
-                     (stretch & kStretchWider) != 0, higher, pixelLookup.get(), pixelLookup.get() + 65536};
+    return RowOutput{surface->Bits(),
+                     stride,
+                     higher ? 2 * stride : stride,
+                     BitmapWidth() / 2,
+                     (stretch & kStretchWider) != 0,
+                     higher,
+                     pixelLookup.get(),
+                     pixelLookup.get() + 65536};
 }
 
 void ScreenRenderer::MarkAllRowsDirty() { std::memset(rowClean, 0, sizeof rowClean); }
@@ -177,8 +183,7 @@ int ScreenRenderer::Render(const uint8_t* bank, uint8_t* const* lineTable, IDisp
     UseSource(Source::Memory);
 
     // The common frame: nothing to draw and nothing changed.
-    if (std::memchr(rowClean, 0, sizeof rowClean) == nullptr &&
-        std::memcmp(bank, shownScreen, kScreenBytes) == 0) {
+    if (std::memchr(rowClean, 0, sizeof rowClean) == nullptr && std::memcmp(bank, shownScreen, kScreenBytes) == 0) {
         return 0;
     }
 

@@ -40,9 +40,9 @@ public:
     uint32_t Lookup(int half, int p, int a) const { return pixelLookup[half * 65536 + p * 256 + a]; }
 
     int32_t flashPhase = 0;
-    uint8_t rowClean[kRows];           // 1 = drawn and unchanged
-    uint8_t rowOfOffset[kPixelBytes];  // screen row of each pixel-byte offset
-    uint8_t shownScreen[kScreenBytes]; // pixel bytes and attributes as last drawn
+    uint8_t rowClean[kRows];            // 1 = drawn and unchanged
+    uint8_t rowOfOffset[kPixelBytes];   // screen row of each pixel-byte offset
+    uint8_t shownScreen[kScreenBytes];  // pixel bytes and attributes as last drawn
 
 private:
     bool SurfaceFits(IDisplaySurface* surface) const;

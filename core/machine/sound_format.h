@@ -12,9 +12,9 @@ constexpr int kSoundChannels = 2;
 constexpr int kSoundBytesPerFrame = kSoundChannels * 2;  // one stereo sample of two 16-bit values
 
 // Amplitudes of the sources, in 16-bit sample units.
-constexpr int32_t kEarLevel = 13000;   // the speaker bit (port 0xFE bit 4)
-constexpr int32_t kMicLevel = 1600;    // the MIC bit (bit 3) leaks a small level into the speaker
-constexpr int32_t kTapeLevel = 3200;   // the tape signal heard while a tape plays
+constexpr int32_t kEarLevel = 13000;       // the speaker bit (port 0xFE bit 4)
+constexpr int32_t kMicLevel = 1600;        // the MIC bit (bit 3) leaks a small level into the speaker
+constexpr int32_t kTapeLevel = 3200;       // the tape signal heard while a tape plays
 constexpr int32_t kAyChannelLevel = 9600;  // one sound-chip channel at full volume
 // The loudest side: the beeper sources plus one channel in full and the centre one in half.
 constexpr int32_t kLoudestSide = kEarLevel + kMicLevel + kTapeLevel + kAyChannelLevel * 3 / 2;

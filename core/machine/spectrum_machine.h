@@ -152,23 +152,23 @@ public:
 
     // --- machine members ---
     IMachineOwner& owner;
-    int32_t framesPerRefresh = 6;  // render on every n-th frame, 1..50
-    int32_t frameCount = 0;        // frames ended since the last reset
-    int32_t is48K = 0;             // 1 = 48K, 0 = 128K
-    int32_t borderColour = 7;      // bits 0-2 of the last write to the ULA port
-    uint8_t lastUlaWrite = 0;      // the last byte written to the ULA port
-    int32_t pagingLocked = 0;      // exact 128K: bit 5 of port 0x7FFD has locked the paging until reset
+    int32_t framesPerRefresh = 6;    // render on every n-th frame, 1..50
+    int32_t frameCount = 0;          // frames ended since the last reset
+    int32_t is48K = 0;               // 1 = 48K, 0 = 128K
+    int32_t borderColour = 7;        // bits 0-2 of the last write to the ULA port
+    uint8_t lastUlaWrite = 0;        // the last byte written to the ULA port
+    int32_t pagingLocked = 0;        // exact 128K: bit 5 of port 0x7FFD has locked the paging until reset
     uint8_t lastPagingValue = 0x10;  // the last value paged through port 0x7FFD (0x10: the reset map)
-    ScreenRenderer display;        // rowClean, rowOfOffset, pixelLookup, shownScreen, flashPhase
+    ScreenRenderer display;          // rowClean, rowOfOffset, pixelLookup, shownScreen, flashPhase
     BeeperSound beeper;
     InputReplay replay;
-    std::unique_ptr<TapeDeck> tapeReader;  // the tape deck, created by the first ROM load
-    int64_t tapeClockBase = 0;             // TapeClock() at the start of the running frame
+    std::unique_ptr<TapeDeck> tapeReader;        // the tape deck, created by the first ROM load
+    int64_t tapeClockBase = 0;                   // TapeClock() at the start of the running frame
     uint8_t romLoadTrapBytes[2] = {0xBF, 0xC0};  // what the BASIC ROM holds at 0x056A and 0x04C2
     uint8_t romSaveTrapBytes[2] = {0x21, 0x3F};
     bool loadTrapArmed = true;
-    BorderPicture border;          // the border as the beam drew it
-    BeamCapture beam;              // exact: the screen bytes as the beam read them
+    BorderPicture border;  // the border as the beam drew it
+    BeamCapture beam;      // exact: the screen bytes as the beam read them
 
 private:
     // Slot flags for contention and screen writes from the current map and shown screen.
@@ -177,9 +177,9 @@ private:
     IDisplaySurface* ShownScreenArea(ScreenAreaOf& area);
     const UlaTiming* timing = &UlaTimingFor(false);
     int32_t appliedExact = -1, appliedModel = -1;  // what ApplyTiming last set up
-    uint32_t beamFrame = 1;    // number of the frame running (or spent) for the beam capture
-    bool inBoundary = false;   // EndOfFrame is drawing the frame that ended
-    bool borderOnSurface = false;  // a bordered surface shows the border picture as it is
+    uint32_t beamFrame = 1;                        // number of the frame running (or spent) for the beam capture
+    bool inBoundary = false;                       // EndOfFrame is drawing the frame that ended
+    bool borderOnSurface = false;                  // a bordered surface shows the border picture as it is
     // Host keys holding a Spectrum key pressed through OnCharacter (code 0: free slot).
     struct HeldSymbol {
         int code;

@@ -28,7 +28,7 @@ void CSpectrumMachine::RenderScreen(bool direct) {
             borderChanged = border.Draw(*timing);
         }
         drawn = beam.HasPicture(frame) ? display.RenderLines(beam.Pixels(), beam.Attributes(), target)
-                                  : display.Render(screenBank, lineTable, target);
+                                       : display.Render(screenBank, lineTable, target);
     } else {
         border.SetColour(borderColour);
         borderChanged = border.Draw(*timing);

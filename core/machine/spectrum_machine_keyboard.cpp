@@ -12,7 +12,7 @@ using namespace zxkey;
 // Shift + digit (Ctrl not held), each with SYMBOL SHIFT: the symbols a UK keyboard prints over
 // its digits, ) ! " pound $ % ^ & * (, where the Spectrum has them.
 constexpr SpectrumKey kShiftedDigit[10] = {
-    /* 0 */ K9, /* 1 */ K1, /* 2 */ P, /* 3 */ X, /* 4 */ K4,
+    /* 0 */ K9, /* 1 */ K1, /* 2 */ P,  /* 3 */ X, /* 4 */ K4,
     /* 5 */ K5, /* 6 */ H,  /* 7 */ K6, /* 8 */ B, /* 9 */ K8,
 };
 // Ctrl + digit (Shift not held), each with SYMBOL SHIFT.
@@ -24,20 +24,20 @@ constexpr SpectrumKey kControlDigit[10] = {
 // Spectrum cursor keys of the host arrows: Left 5, Up 7, Right 8, Down 6.
 SpectrumKey ArrowKey(int code) {
     switch (code) {
-    case vk::Left: return K5;
-    case vk::Up: return K7;
-    case vk::Right: return K8;
-    default: return K6;
+        case vk::Left: return K5;
+        case vk::Up: return K7;
+        case vk::Right: return K8;
+        default: return K6;
     }
 }
 
 // The joystick bit an arrow moves.
 uint32_t ArrowBit(int code) {
     switch (code) {
-    case vk::Left: return kKempstonLeft;
-    case vk::Up: return kKempstonUp;
-    case vk::Right: return kKempstonRight;
-    default: return kKempstonDown;
+        case vk::Left: return kKempstonLeft;
+        case vk::Up: return kKempstonUp;
+        case vk::Right: return kKempstonRight;
+        default: return kKempstonDown;
     }
 }
 
@@ -143,8 +143,7 @@ void CSpectrumMachine::OnKeyDown(int code, int /*repeat*/, int /*flags*/) {
         if (keys.allowKempstonArrowKeys) {
             bits |= ArrowBit(code);
         }
-    } else if ((code == vk::Tab && keys.allowKempstonTab) ||
-               (code == vk::Return && keys.allowKempstonEnter) ||
+    } else if ((code == vk::Tab && keys.allowKempstonTab) || (code == vk::Return && keys.allowKempstonEnter) ||
                (code == vk::Space && keys.allowKempstonSpace)) {
         bits |= kKempstonFire;
     }

@@ -208,8 +208,11 @@ std::wstring WidePath(const std::string& path) {
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(path[i]); };
     for (size_t i = 0; i < path.size();) {
         const unsigned char c = byte(i);
-        const int extra = c < 0x80 ? 0 : c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2
-                        : c >= 0xF0 && c <= 0xF4 ? 3 : -1;
+        const int extra = c < 0x80                 ? 0
+                          : c >= 0xC2 && c <= 0xDF ? 1
+                          : c >= 0xE0 && c <= 0xEF ? 2
+                          : c >= 0xF0 && c <= 0xF4 ? 3
+                                                   : -1;
         uint32_t code = extra <= 0 ? c : (c & (0x3F >> extra));
         bool valid = extra >= 0 && i + static_cast<size_t>(extra) < path.size();
         for (int j = 1; valid && j <= extra; ++j) {
@@ -218,7 +221,8 @@ std::wstring WidePath(const std::string& path) {
         }
         // Overlong forms, surrogates and values past Unicode are not UTF-8.
         static const uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-        valid = valid && (extra <= 0 || code >= kLeast[extra]) && !(code >= 0xD800 && code <= 0xDFFF) && code <= 0x10FFFF;
+        valid =
+            valid && (extra <= 0 || code >= kLeast[extra]) && !(code >= 0xD800 && code <= 0xDFFF) && code <= 0x10FFFF;
         if (valid) {
             out += static_cast<wchar_t>(code);
             i += static_cast<size_t>(extra) + 1;

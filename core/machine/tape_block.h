@@ -53,10 +53,8 @@ constexpr bool MakesSignal(TapeBlockKind kind) {
         case TapeBlockKind::PureData:
         case TapeBlockKind::DirectRecording:
         case TapeBlockKind::CswRecording:
-        case TapeBlockKind::GeneralizedData:
-            return true;
-        default:
-            return false;
+        case TapeBlockKind::GeneralizedData: return true;
+        default: return false;
     }
 }
 
@@ -80,13 +78,13 @@ struct TapeSelectChoice {
 
 struct TapeBlock {
     TapeBlockKind kind = TapeBlockKind::Unknown;
-    uint8_t id = 0;          // the TZX block id as found in the file
-    size_t fileOffset = 0;   // where the block starts in the file (for messages)
+    uint8_t id = 0;         // the TZX block id as found in the file
+    size_t fileOffset = 0;  // where the block starts in the file (for messages)
 
     // Standard, turbo and pure data blocks, pure tone (pilotPulse x pilotCount).
     uint16_t pilotPulse = 0, pilotCount = 0, sync1 = 0, sync2 = 0, zeroPulse = 0, onePulse = 0;
-    uint8_t usedBits = 8;    // bits used in the last data byte (also direct recording)
-    uint32_t pauseMs = 0;    // silence after the block (pause block: its length, 0 = stop)
+    uint8_t usedBits = 8;       // bits used in the last data byte (also direct recording)
+    uint32_t pauseMs = 0;       // silence after the block (pause block: its length, 0 = stop)
     std::vector<uint8_t> data;  // data bytes, direct-recording samples (1 bit each, MSB first)
     // TAP blocks: the length the block's header declares (more than data.size() when the file was
     // cut short inside the block).

@@ -33,10 +33,10 @@ namespace krovel {
 class CSpectrumMachine;
 
 struct TapeBlockInfo {
-    int number = 0;      // 1-based, as the browser shows it
-    std::wstring kind;   // "Standard data", "Turbo data", "Pause", ...
-    std::wstring name;   // from a header block ("Program: NAME") or a text/group/message block
-    uint32_t length = 0; // data bytes, samples or pulses; 0 where a block has none
+    int number = 0;       // 1-based, as the browser shows it
+    std::wstring kind;    // "Standard data", "Turbo data", "Pause", ...
+    std::wstring name;    // from a header block ("Program: NAME") or a text/group/message block
+    uint32_t length = 0;  // data bytes, samples or pulses; 0 where a block has none
 };
 
 class TapeDeck {

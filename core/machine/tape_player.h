@@ -56,8 +56,8 @@ private:
     TapeSignal signal;
     bool playing = false;
     StopReason stopReason = StopReason::None;
-    int64_t nextEdge = 0;              // absolute T-state of the pending event
-    TapeEvent pending;                 // the event due at nextEdge
+    int64_t nextEdge = 0;  // absolute T-state of the pending event
+    TapeEvent pending;     // the event due at nextEdge
     bool havePending = false;
     int64_t lastRead = 0;
     uint8_t level = 0;

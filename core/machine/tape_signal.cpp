@@ -125,21 +125,11 @@ bool TapeSignal::EnterBlock() {
         switch (b.kind) {
             case TapeBlockKind::StandardData:
             case TapeBlockKind::TurboData:
-            case TapeBlockKind::PureTone:
-                phase = Phase::Pilot;
-                return true;
-            case TapeBlockKind::PureData:
-                phase = Phase::Data;
-                return true;
-            case TapeBlockKind::PulseSequence:
-                phase = Phase::Pulses;
-                return true;
-            case TapeBlockKind::CswRecording:
-                phase = Phase::Pulses;
-                return true;
-            case TapeBlockKind::DirectRecording:
-                phase = Phase::Samples;
-                return true;
+            case TapeBlockKind::PureTone: phase = Phase::Pilot; return true;
+            case TapeBlockKind::PureData: phase = Phase::Data; return true;
+            case TapeBlockKind::PulseSequence: phase = Phase::Pulses; return true;
+            case TapeBlockKind::CswRecording: phase = Phase::Pulses; return true;
+            case TapeBlockKind::DirectRecording: phase = Phase::Samples; return true;
             case TapeBlockKind::GeneralizedData:
                 phase = Phase::Gen;
                 genPilot = true;

@@ -48,7 +48,21 @@ public:
     bool AtEnd() const { return !image || block >= image->blocks.size(); }
 
 private:
-    enum class Phase { Enter, Pilot, Sync1, Sync2, Data, Pulses, Samples, Gen, Pause, PauseRest, LastEdge, PauseBlock, StopEdge };
+    enum class Phase {
+        Enter,
+        Pilot,
+        Sync1,
+        Sync2,
+        Data,
+        Pulses,
+        Samples,
+        Gen,
+        Pause,
+        PauseRest,
+        LastEdge,
+        PauseBlock,
+        StopEdge
+    };
     // Follows flow and information blocks from `block` to the next block that sounds and sets up
     // its phase; false when the stream halted on the way.
     bool EnterBlock();
@@ -67,7 +81,7 @@ private:
     Halt halt = Halt::None;
     uint32_t counter = 0, index = 0;  // pulses of a tone, bits/samples/pulses done
     uint32_t pauseLeft = 0;           // the pause after the sounding part, in milliseconds
-    int8_t forcedLevel = -1;  // from a signal-level block: the level of the next edge
+    int8_t forcedLevel = -1;          // from a signal-level block: the level of the next edge
     int flowSteps = 0;
     bool inLoop = false;
     size_t loopStart = 0;

@@ -1,5 +1,6 @@
 // The AY-3-8912: register widths and read back, tone periods and their frequencies, the 16
-// envelope shapes, the noise generator's spectrum, and the stereo placement of the channels.
+// envelope shapes, the noise generator's spectrum, tone and noise against a tick-by-tick model,
+// and the stereo placement of the channels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,10 +17,14 @@
 namespace krovel::test {
 namespace {
 
+// Channel A alone on the left at the chip's full scale (B and C on the right).
 std::vector<double> RenderChannelA(Ay38912& ay, int n) {
-    std::vector<int32_t> a(static_cast<size_t>(n)), b(a.size()), c(a.size());
-    ay.Render(a.data(), b.data(), c.data(), n);
-    return std::vector<double>(a.begin(), a.end());
+    ay.SetSides(0, 65535, 0);
+    ay.SetSides(1, 0, 65535);
+    ay.SetSides(2, 0, 65535);
+    std::vector<int32_t> left(static_cast<size_t>(n)), right(left.size());
+    ay.RenderLevels(left.data(), right.data(), n);
+    return std::vector<double>(left.begin(), left.end());
 }
 
 TEST(ay_chip, registers_keep_their_documented_widths) {
@@ -70,7 +75,7 @@ TEST(ay_chip, each_envelope_shape_follows_its_documented_curve) {
     // A an attack 0 to 15, L held at 0, H held at 15.
     const char* const curves[16] = {"DLL", "DLL", "DLL", "DLL", "ALL", "ALL", "ALL", "ALL",
                                     "DDD", "DLL", "DAD", "DHH", "AAA", "AHH", "ADA", "ALL"};
-    constexpr int kPeriod = 100;               // envelope step every 16 * 100 chip clocks
+    constexpr int kPeriod = 100;                  // envelope step every 16 * 100 chip clocks
     constexpr double kStepTicks = 2.0 * kPeriod;  // in ticks of clock / 8
     constexpr double kTicksPerSample = Ay38912::kTickHz / 44100.0;
     for (int shape = 0; shape < 16; ++shape) {
@@ -123,6 +128,60 @@ TEST(ay_chip, noise_has_a_flat_spectrum) {
     // Not stuck: about half the samples high.
     const auto high = std::count_if(x.begin(), x.end(), [](double v) { return v > 0; });
     EXPECT_NEAR(double(high) / double(x.size()), 0.5, 0.05);
+}
+
+// The chip tick by tick: the tone's flips every `tone` ticks from tick `tone` on (the level
+// changes at the flip's tick), the noise register stepping every 2 x `noise` ticks from tick
+// 2 x `noise` on; each sample the tone's mean over its ticks (or 1 when off) times the noise bit
+// at its end (or 1 when off), at full scale.
+std::vector<double> TickByTick(int tonePeriod, int noisePeriod, bool toneOn, bool noiseOn, int n) {
+    constexpr int64_t kA = Ay38912::kTickHz, kB = 44100;
+    std::vector<double> x(static_cast<size_t>(n));
+    uint32_t shift = 1;
+    int64_t nextStep = 2 * noisePeriod;
+    for (int s = 0; s < n; ++s) {
+        const int64_t from = s * kA / kB, to = (s + 1) * kA / kB;
+        int64_t high = 0;
+        for (int64_t t = from; t < to; ++t) high += (t / tonePeriod) & 1;
+        for (; nextStep < to; nextStep += 2 * noisePeriod) {
+            shift = (shift >> 1) | (((shift ^ (shift >> 3)) & 1) << 16);
+        }
+        const double tone = toneOn ? double(high) / double(to - from) : 1.0;
+        const double noise = noiseOn ? double(shift & 1) : 1.0;
+        x[static_cast<size_t>(s)] = 65535.0 * tone * noise;
+    }
+    return x;
+}
+
+TEST(ay_chip, tone_and_noise_match_the_chip_tick_by_tick) {
+    struct Case {
+        int tone, noise;
+        bool toneOn, noiseOn;
+    } const cases[] = {{37, 3, true, true}, {5, 1, true, true},  {250, 31, true, true}, {64, 5, true, true},
+                       {3, 1, true, false}, {1, 1, false, true}, {101, 17, false, true}};
+    for (const Case& c : cases) {
+        Ay38912 ay;
+        ay.WriteRegister(0, uint8_t(c.tone & 0xFF));
+        ay.WriteRegister(1, uint8_t(c.tone >> 8));
+        ay.WriteRegister(6, uint8_t(c.noise));
+        ay.WriteRegister(7, uint8_t(0x3F & ~(c.toneOn ? 0x01 : 0) & ~(c.noiseOn ? 0x08 : 0)));
+        ay.WriteRegister(8, 15);
+        constexpr int kSamples = 20000;
+        // In uneven calls, so that runs cross the ends of the chip's parts and of the calls.
+        std::vector<double> got;
+        for (int done = 0, part = 1; done < kSamples; part = part * 7 % 5003 + 1) {
+            const int take = std::min(part, kSamples - done);
+            const std::vector<double> x = RenderChannelA(ay, take);
+            got.insert(got.end(), x.begin(), x.end());
+            done += take;
+        }
+        const std::vector<double> want = TickByTick(c.tone, c.noise, c.toneOn, c.noiseOn, kSamples);
+        for (int s = 0; s < kSamples; ++s) {
+            // Each step's share of its sample is rounded: a unit or two.
+            ASSERT_NEAR(got[size_t(s)], want[size_t(s)], 2)
+                << "tone " << c.tone << " noise " << c.noise << " sample " << s;
+        }
+    }
 }
 
 TEST(ay_chip, stereo_placement_of_the_channels) {

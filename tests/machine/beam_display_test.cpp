@@ -48,8 +48,8 @@ protected:
 TEST_F(BeamTest, border_colour_changes_at_its_tstate) {
     machine->WritePort(0x00FE, 2, DrawTime(40, 10));  // red from pixel 40 of picture line 10
     machine->WritePort(0x00FE, 1, DrawTime(100, 20));
-    machine->WritePort(0x00FE, 1, DrawTime(0, 30));   // the same colour again: no change
-    machine->WritePort(0x00FE, 6, DrawTime(300, 100)); // inside the screen area's time: right border on
+    machine->WritePort(0x00FE, 1, DrawTime(0, 30));     // the same colour again: no change
+    machine->WritePort(0x00FE, 6, DrawTime(300, 100));  // inside the screen area's time: right border on
     EndFrame();
     const BorderPicture& b = machine->border;
     const int white = kSpectrumColour[0][7], red = kSpectrumColour[0][2], blue = kSpectrumColour[0][1],
@@ -62,7 +62,7 @@ TEST_F(BeamTest, border_colour_changes_at_its_tstate) {
     EXPECT_EQ(b.At(0, 11), red);
     EXPECT_EQ(b.At(99, 20), red);
     EXPECT_EQ(b.At(100, 20), blue);
-    EXPECT_EQ(b.At(47, 100), blue);   // left border of a screen line
+    EXPECT_EQ(b.At(47, 100), blue);     // left border of a screen line
     EXPECT_EQ(b.At(304, 100), yellow);  // the right border after the change
     EXPECT_EQ(b.At(351, 295), yellow);
     // The next frame starts yellow all over.
@@ -98,9 +98,9 @@ TEST_F(BeamTest, fast_machine_border_is_the_last_colour) {
 
 TEST_F(BeamTest, screen_write_before_the_beam_shows_this_frame_behind_it_the_next) {
     const int black = 0, white = kSpectrumColour[0][7];
-    WriteAt(0x4000, 0xFF, FetchTime(0, 0) - 1);    // before its fetch: shows now
-    WriteAt(0x4001, 0xFF, FetchTime(0, 1));        // at its fetch: too late
-    WriteAt(0x4100, 0xFF, FetchTime(0, 5));        // line 1 is fetched a line later
+    WriteAt(0x4000, 0xFF, FetchTime(0, 0) - 1);  // before its fetch: shows now
+    WriteAt(0x4001, 0xFF, FetchTime(0, 1));      // at its fetch: too late
+    WriteAt(0x4100, 0xFF, FetchTime(0, 5));      // line 1 is fetched a line later
     EndFrame();
     EXPECT_EQ(Pixel(0, 0), black);
     EXPECT_EQ(Pixel(7, 0), black);
@@ -169,7 +169,7 @@ TEST_F(BeamTest, frame_with_no_write_behind_the_beam_draws_only_what_changed) {
     const int shows = Surface().shows;
     EndFrame();
     EXPECT_EQ(Surface().shows, shows);  // nothing changed: nothing drawn or shown
-    WriteAt(0x4000, 0xFF, 100);  // before the beam
+    WriteAt(0x4000, 0xFF, 100);         // before the beam
     EndFrame();
     EXPECT_EQ(Surface().shows, shows + 1);
     EXPECT_EQ(Pixel(0, 0), 0);
@@ -200,7 +200,7 @@ TEST_F(BeamTest, bordered_picture_holds_border_and_screen) {
     EXPECT_EQ(PictureCrop::kHeight, 296);
     EXPECT_EQ(indices[0], kSpectrumColour[0][1]);
     EXPECT_EQ(indices[48 * 352 + 47], kSpectrumColour[0][1]);
-    EXPECT_EQ(indices[48 * 352 + 48], 0);                       // the screen's first pixel
+    EXPECT_EQ(indices[48 * 352 + 48], 0);  // the screen's first pixel
     EXPECT_EQ(indices[48 * 352 + 49], kSpectrumColour[0][7]);
     EXPECT_EQ(indices[(48 + 191) * 352 + 48 + 255], kSpectrumColour[0][7]);
     EXPECT_EQ(indices[(48 + 192) * 352 + 100], kSpectrumColour[0][1]);  // bottom border

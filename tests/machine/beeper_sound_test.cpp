@@ -225,8 +225,8 @@ TEST(beeper_sound, the_ring_paces_a_sound_card_and_fills_its_gaps_with_silence) 
     EXPECT_EQ(beeper.Ring().SilenceInserted(), 1);
     const std::vector<double> left = Channel(wave.written, 0);
     ASSERT_EQ(left.size(), 6u * 882);
-    EXPECT_EQ(left[4 * 882 + 100], 0);             // the silence
-    EXPECT_EQ(left[5 * 882 + 100], kEarLevel);     // then the frame
+    EXPECT_EQ(left[4 * 882 + 100], 0);          // the silence
+    EXPECT_EQ(left[5 * 882 + 100], kEarLevel);  // then the frame
     // While muted (faster than real time) the device may run dry: no underrun, no silence.
     beeper.SetMuted(true);
     beeper.FlushFrame();

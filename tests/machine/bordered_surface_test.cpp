@@ -71,13 +71,13 @@ TEST_P(BorderedSurfaceTest, border_changes_land_at_their_tstate_around_the_scree
     const int ux = UnitX(), uy = UnitY();
     EXPECT_EQ(Surface().Pixel(39 * ux, 10 * uy), white);
     EXPECT_EQ(Surface().Pixel(40 * ux, 10 * uy), red);
-    EXPECT_EQ(Surface().Pixel(10 * ux, 149 * uy), red);        // left border, screen line 101
-    EXPECT_EQ(Surface().Pixel(340 * ux, 150 * uy), blue);       // right border after the change
-    EXPECT_EQ(Surface().Pixel(10 * ux, 150 * uy), red);         // left border of that line before it
+    EXPECT_EQ(Surface().Pixel(10 * ux, 149 * uy), red);    // left border, screen line 101
+    EXPECT_EQ(Surface().Pixel(340 * ux, 150 * uy), blue);  // right border after the change
+    EXPECT_EQ(Surface().Pixel(10 * ux, 150 * uy), red);    // left border of that line before it
     EXPECT_EQ(Surface().Pixel(351 * ux + ux - 1, 295 * uy + uy - 1), blue);
-    EXPECT_EQ(Surface().Pixel(48 * ux, 48 * uy), 0);            // the screen's black first pixel
+    EXPECT_EQ(Surface().Pixel(48 * ux, 48 * uy), 0);  // the screen's black first pixel
     EXPECT_EQ(Surface().Pixel(48 * ux + ux, 48 * uy), white);
-    EXPECT_EQ(Surface().Pixel(303 * ux, 239 * uy), red);        // its red last cell
+    EXPECT_EQ(Surface().Pixel(303 * ux, 239 * uy), red);  // its red last cell
     ExpectSurfaceIsThePicture();
     // The screen alone, taken from the screen area.
     const std::vector<uint8_t> rgb = machine->ScreenRgb();
@@ -122,8 +122,8 @@ TEST_P(BorderedSurfaceTest, shows_only_frames_that_changed_something) {
     ExpectSurfaceIsThePicture();
 }
 
-INSTANTIATE_TEST_SUITE_P(stretch, BorderedSurfaceTest, ::testing::Values(0, kStretchWider, kStretchHigher,
-                                                                         kStretchWider | kStretchHigher));
+INSTANTIATE_TEST_SUITE_P(stretch, BorderedSurfaceTest,
+                         ::testing::Values(0, kStretchWider, kStretchHigher, kStretchWider | kStretchHigher));
 
 }  // namespace
 }  // namespace krovel::test

@@ -143,8 +143,8 @@ TEST_F(ExactTimingTest, in_from_an_unattached_port_reads_the_floating_bus) {
         int32_t start;
         int address;
     };
-    const Read reads[] = {{14329, -1}, {14330, 0x4000}, {14331, 0x5800}, {14332, 0x4001},
-                          {14333, 0x5801}, {14334, -1}, {14338, 0x4002}, {14330 + 224, 0x4100}};
+    const Read reads[] = {{14329, -1},     {14330, 0x4000}, {14331, 0x5800}, {14332, 0x4001},
+                          {14333, 0x5801}, {14334, -1},     {14338, 0x4002}, {14330 + 224, 0x4100}};
     for (const Read& r : reads) {
         m->A = 0x00;
         TimeOf({0xDB, 0xFF}, r.start);
@@ -193,35 +193,35 @@ TEST_F(ExactTimingTest, multicolour_program_shows_one_colour_per_line) {
     // 14339, before line 1 reads it at 14563, and where no contention applies); then one write
     // every 224 T-states.
     Put(0x8000, {
-        0xF3,              // DI
-        0xED, 0x56,        // IM 1
-        0xFB,              // frame: EI
-        0x76,              //        HALT
-        0x21, 0x00, 0x58,  //        LD HL,5800h
-        0xAF,              //        XOR A
-        0x77,              //        LD (HL),A          ; line 0: paper 0
-        0x01, 0x2B, 0x02,  //        LD BC,555
-        0x0B,              // wait:  DEC BC
-        0x78,              //        LD A,B
-        0xB1,              //        OR C
-        0x20, 0xFB,        //        JR NZ,wait
-        0x3E, 0x08,        //        LD A,08h           ; paper 1
-        0x06, 0x07,        //        LD B,7
-        0x77,              // line:  LD (HL),A          ; 7
-        0xC6, 0x08,        //        ADD A,8            ; 7
-        0x1E, 0x0B,        //        LD E,11            ; 7
-        0x1D,              // dl:    DEC E              ; 11 x 4
-        0x20, 0xFD,        //        JR NZ,dl           ; 10 x 12 + 7
-        0x16, 0x00,        //        LD D,0             ; 7
-        0x18, 0x00,        //        JR +0              ; 12
-        0x10, 0xF2,        //        DJNZ line          ; 13: 224 in all
-        0x18, 0xDD,        //        JR frame
-    });
+                    0xF3,              // DI
+                    0xED, 0x56,        // IM 1
+                    0xFB,              // frame: EI
+                    0x76,              //        HALT
+                    0x21, 0x00, 0x58,  //        LD HL,5800h
+                    0xAF,              //        XOR A
+                    0x77,              //        LD (HL),A          ; line 0: paper 0
+                    0x01, 0x2B, 0x02,  //        LD BC,555
+                    0x0B,              // wait:  DEC BC
+                    0x78,              //        LD A,B
+                    0xB1,              //        OR C
+                    0x20, 0xFB,        //        JR NZ,wait
+                    0x3E, 0x08,        //        LD A,08h           ; paper 1
+                    0x06, 0x07,        //        LD B,7
+                    0x77,              // line:  LD (HL),A          ; 7
+                    0xC6, 0x08,        //        ADD A,8            ; 7
+                    0x1E, 0x0B,        //        LD E,11            ; 7
+                    0x1D,              // dl:    DEC E              ; 11 x 4
+                    0x20, 0xFD,        //        JR NZ,dl           ; 10 x 12 + 7
+                    0x16, 0x00,        //        LD D,0             ; 7
+                    0x18, 0x00,        //        JR +0              ; 12
+                    0x10, 0xF2,        //        DJNZ line          ; 13: 224 in all
+                    0x18, 0xDD,        //        JR frame
+                });
     m->PC.w = 0x8000;
     m->SP.w = 0x9000;
     MemoryDisplaySurface& surface = *owner.Surface();
     for (int frame = 1; frame <= 5; ++frame) {
-        m->RunFrame();  // draws the frame before
+        m->RunFrame();            // draws the frame before
         if (frame < 3) continue;  // the first frame starts without an interrupt
         for (int y = 0; y < 8; ++y) {
             EXPECT_EQ(surface.Pixel(0, y), kSpectrumColour[0][y]) << "line " << y << ", frame " << frame;

@@ -12,8 +12,7 @@ namespace {
 // A ZRC file: header, UTF-16 snapshot path, entries, and optional stray bytes at the end.
 std::vector<uint8_t> Zrc(std::vector<uint32_t> entries, std::wstring path = L"", uint8_t model = 1,
                          std::vector<uint8_t> tail = {}) {
-    std::vector<uint8_t> f = {'S', 'P', 0, 0, 0, 0, 0, 0, 'd', model, uint8_t(!path.empty()),
-                              uint8_t(path.size() * 2)};
+    std::vector<uint8_t> f = {'S', 'P', 0, 0, 0, 0, 0, 0, 'd', model, uint8_t(!path.empty()), uint8_t(path.size() * 2)};
     for (wchar_t c : path) {
         f.push_back(uint8_t(c));
         f.push_back(uint8_t(c >> 8));
@@ -54,9 +53,9 @@ TEST_F(ReplayTest, replay_first_entry_sets_the_first_read) {
 TEST_F(ReplayTest, replay_values_hold_per_position_until_changed) {
     ASSERT_TRUE(Load(Zrc({0x101, 0x301})));
     owner.kempstonBits = 0x1F;
-    machine->PressKey(zxkey::A);  // the live keyboard is not seen during a replay
-    EXPECT_EQ(Keyboard(0xFD), 0x01);  // read 1 sets position 0xFD
-    EXPECT_EQ(Joystick(), 0x00);      // read 2: position 256 was never set
+    machine->PressKey(zxkey::A);                 // the live keyboard is not seen during a replay
+    EXPECT_EQ(Keyboard(0xFD), 0x01);             // read 1 sets position 0xFD
+    EXPECT_EQ(Joystick(), 0x00);                 // read 2: position 256 was never set
     EXPECT_EQ(machine->ReadPort(0x00FF), 0xFF);  // not replayed and not counted
     EXPECT_EQ(machine->paused, 0);
     EXPECT_EQ(Keyboard(0x7F), 0x01);  // read 3 sets position 0x7F and ends the replay
@@ -87,7 +86,7 @@ TEST_F(ReplayTest, replay_joystick_position_is_apart_from_the_keyboard) {
     EXPECT_EQ(machine->ReadPort(0x00FE), 0x00);  // read 4: position 0 never set
     EXPECT_EQ(Keyboard(0xFF), 0xAA);             // read 5
     EXPECT_TRUE(machine->replay.IsRunning());
-    EXPECT_EQ(Joystick(), 0x00);                 // read 6: the last entry
+    EXPECT_EQ(Joystick(), 0x00);  // read 6: the last entry
     EXPECT_FALSE(machine->replay.IsRunning());
 }
 

@@ -12,8 +12,8 @@ namespace {
 using namespace zxkey;
 
 // Host codes of keys that print signs (a US and a UK layout put different signs on them).
-constexpr int kOemPlus = 0xBB, kOemMinus = 0xBD, kOemComma = 0xBC, kOemPeriod = 0xBE, kOem1 = 0xBA,
-              kOem2 = 0xBF, kOem7 = 0xDE, kNumpadAdd = 0x6B, kNumpadMultiply = 0x6A, kNumpad5 = 0x65;
+constexpr int kOemPlus = 0xBB, kOemMinus = 0xBD, kOemComma = 0xBC, kOemPeriod = 0xBE, kOem1 = 0xBA, kOem2 = 0xBF,
+              kOem7 = 0xDE, kNumpadAdd = 0x6B, kNumpadMultiply = 0x6A, kNumpad5 = 0x65;
 
 class SymbolKeysTest : public MachineTest {
 protected:
@@ -34,10 +34,10 @@ TEST_F(SymbolKeysTest, each_sign_presses_its_spectrum_key_with_symbol_shift_unti
     };
     const Case cases[] = {
         {kOemPlus, L'+', K},   {kOemMinus, L'-', J},  {kNumpadMultiply, L'*', B}, {kOem2, L'/', V},
-        {kOemPlus, L'=', L},   {kOemComma, L'<', R},  {kOemPeriod, L'>', T},     {kOemComma, L',', N},
-        {kOemPeriod, L'.', M}, {kOem1, L';', O},      {kOem1, L':', Z},          {kOem2, L'?', C},
-        {kOem7, L'\'', K7},    {kOem7, L'"', P},      {0xDB, L'(', K8},          {0xDD, L')', K9},
-        {kOemMinus, L'_', K0}, {kNumpadAdd, L'+', K}, {0xC0, L'#', K3},          {0xDC, L'^', H},
+        {kOemPlus, L'=', L},   {kOemComma, L'<', R},  {kOemPeriod, L'>', T},      {kOemComma, L',', N},
+        {kOemPeriod, L'.', M}, {kOem1, L';', O},      {kOem1, L':', Z},           {kOem2, L'?', C},
+        {kOem7, L'\'', K7},    {kOem7, L'"', P},      {0xDB, L'(', K8},           {0xDD, L')', K9},
+        {kOemMinus, L'_', K0}, {kNumpadAdd, L'+', K}, {0xC0, L'#', K3},           {0xDC, L'^', H},
     };
     for (const Case& c : cases) {
         // The Shift the host needed for the sign is not the Spectrum's CAPS SHIFT.

@@ -28,9 +28,7 @@ protected:
         }
         return rows;
     }
-    std::vector<int32_t> Matrix() const {
-        return std::vector<int32_t>(machine->keyRows, machine->keyRows + 8);
-    }
+    std::vector<int32_t> Matrix() const { return std::vector<int32_t>(machine->keyRows, machine->keyRows + 8); }
 };
 
 struct KeyCase {
@@ -147,7 +145,7 @@ TEST_F(KeyboardTest, keyboard_release_follows_the_modifiers_of_the_moment) {
     Hold(kShift);
     machine->OnKeyDown('2');  // the quote: P and SYMBOL SHIFT
     Hold(kNone);
-    machine->OnKeyUp('2');    // releases the digit 2; P stays down
+    machine->OnKeyUp('2');  // releases the digit 2; P stays down
     EXPECT_EQ(Matrix(), Rows({P}));
     Hold(kShift);
     machine->OnKeyUp('2');
@@ -226,7 +224,9 @@ TEST_F(KeyboardTest, keyboard_fire_options_need_the_joystick) {
     k.allowKempston = false;
     k.allowKempstonEnter = k.allowKempstonSpace = k.allowKempstonTab = k.allowKempstonArrowKeys = true;
     const std::pair<int, std::vector<SpectrumKey>> cases[] = {
-        {vk::Return, {Enter}}, {vk::Space, {Space}}, {vk::Tab, {CapsShift, SymbolShift}},
+        {vk::Return, {Enter}},
+        {vk::Space, {Space}},
+        {vk::Tab, {CapsShift, SymbolShift}},
     };
     for (const auto& [code, keys] : cases) {
         machine->OnKeyDown(code);

@@ -62,9 +62,7 @@ TEST_F(PagingTest, port_7ffd_pages_bank_screen_and_rom_on_the_128k) {
     const Case cases[] = {
         {0x07, 0x17, 5, 0xE0},  // bank 7 at 0xC000, screen stays on 5, editor ROM
         {0x18, 0x10, 7, 0xB0},  // bank 0, shows bank 7, BASIC ROM
-        {0x13, 0x13, 5, 0xB0},
-        {0x0D, 0x15, 7, 0xE0},
-        {0xF2, 0x12, 5, 0xB0},  // bits 5-7 have no effect
+        {0x13, 0x13, 5, 0xB0}, {0x0D, 0x15, 7, 0xE0}, {0xF2, 0x12, 5, 0xB0},  // bits 5-7 have no effect
     };
     {
         for (const Case& c : cases) {

@@ -20,10 +20,9 @@ TEST_F(MachineTest, ports_read_keyboard_half_rows_by_address_lines) {
         uint16_t port;
         uint8_t expected;
     } const cases[] = {
-        {0xFDFE, 0xFE}, {0xDFFE, 0xFD}, {0x7FFE, 0xEF},
-        {0xDCFE, 0xFC},  // rows 0, 1 and 5 together
-        {0x00FE, 0xEC},  // every row
-        {0xFFFE, 0xFF},  // no address line low: no row
+        {0xFDFE, 0xFE}, {0xDFFE, 0xFD}, {0x7FFE, 0xEF}, {0xDCFE, 0xFC},  // rows 0, 1 and 5 together
+        {0x00FE, 0xEC},                                                  // every row
+        {0xFFFE, 0xFF},                                                  // no address line low: no row
         {0xFEFE, 0xFF}, {0x01FE, 0xEC}, {0xFEFC, 0xFF},
     };
     for (const Case& c : cases) {

@@ -70,8 +70,8 @@ TEST_F(SoundTest, chip_music_is_heard_on_the_128k) {
 TEST_F(SoundTest, mic_bit_and_tape_signal_reach_the_speaker) {
     EnableSound();
     machine->BeeperEdge(0, 0);
-    machine->WritePort(0x00FE, 0x08, 0);       // MIC only
-    machine->TapeSoundEdge(35000, true);       // the tape player's entry, half way through
+    machine->WritePort(0x00FE, 0x08, 0);  // MIC only
+    machine->TapeSoundEdge(35000, true);  // the tape player's entry, half way through
     machine->EndOfFrame();
     const std::vector<double> left = Channel(wave.written, 0);
     ASSERT_EQ(left.size(), 882u);
@@ -143,7 +143,8 @@ public:
         frames = 0;
         size_t first = 0;
         for (size_t at = 0; at + 882 <= left.size(); at += 882) {
-            const std::vector<double> w = WithoutMean(std::vector<double>(left.begin() + long(at), left.begin() + long(at + 882)));
+            const std::vector<double> w =
+                WithoutMean(std::vector<double>(left.begin() + long(at), left.begin() + long(at + 882)));
             double energy = 0;
             for (double v : w) energy += v * v;
             if (energy > 882.0 * 1000 * 1000 && frames++ == 0) first = at;

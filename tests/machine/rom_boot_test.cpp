@@ -42,8 +42,8 @@ protected:
         MemoryDisplaySurface& s = *owner.Surface();
         std::string text;
         for (int col = 0; col < 32; ++col) {
-            const int paper = s.Pixel(col * 8 + 7, row * 8 + 7) == s.Pixel(col * 8, row * 8 + 7)
-                                  ? s.Pixel(col * 8, row * 8 + 7) : -1;
+            const int paper =
+                s.Pixel(col * 8 + 7, row * 8 + 7) == s.Pixel(col * 8, row * 8 + 7) ? s.Pixel(col * 8, row * 8 + 7) : -1;
             char found = '?';
             for (int ch = 32; ch < 128 && found == '?'; ++ch) {
                 bool same = true;

@@ -45,7 +45,7 @@ TEST_F(ScreenTextTest, cells_are_found_in_each_third_of_the_screen) {
 TEST_F(ScreenTextTest, a_cell_outside_the_set_reads_as_a_question_mark) {
     Draw(0x4000, 'A');
     machine->WriteByte(0x4000 + 3 * 256, 0xFF);  // one line of the A changed
-    Draw(0x4001, 200);                          // no character of the set has this pattern
+    Draw(0x4001, 200);                           // no character of the set has this pattern
     EXPECT_EQ(ScreenRowText(*machine, 0, 3), "?? ");
 }
 

@@ -25,7 +25,8 @@ using Bytes = std::vector<uint8_t>;
 class DiskFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::path(KROVEL_TEST_TMP) / ("fs-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder = fs::path(KROVEL_TEST_TMP) /
+                 ("fs-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
@@ -143,7 +144,8 @@ TEST_F(DiskFolder, only_regular_files_open) {
     Put(At("plain.scr"), "screen");
     StdFileSystem& files = StdFileSystem::Instance();
     // Each of these would block, read nothing or write into a device; all are refused at once.
-    for (const std::string& path : {At("pipe.sna"), At("dir.scr"), std::string("/dev/null"), std::string("/dev/zero")}) {
+    for (const std::string& path :
+         {At("pipe.sna"), At("dir.scr"), std::string("/dev/null"), std::string("/dev/zero")}) {
         EXPECT_EQ(files.Open(WidePath(path), FileMode::Read), nullptr) << path;
         EXPECT_EQ(files.Open(WidePath(path), FileMode::Write), nullptr) << path;
         EXPECT_EQ(files.OpenReplacement(WidePath(path)), nullptr) << path;
@@ -156,9 +158,16 @@ TEST_F(DiskFolder, only_regular_files_open) {
 
 TEST(std_file_system, names_that_are_not_utf8_keep_their_bytes) {
     const std::string names[] = {
-        "plain.sna", "caf\xC3\xA9.z80", "\xFF\xFE.sna", "a\x80" "b", "\xC3", "\xE2\x82", "\xC0\xAF",  // overlong
-        "\xED\xA0\x80",                                                                                  // a surrogate
-        "\xF4\x90\x80\x80",                                                                              // past Unicode
+        "plain.sna",
+        "caf\xC3\xA9.z80",
+        "\xFF\xFE.sna",
+        "a\x80"
+        "b",
+        "\xC3",
+        "\xE2\x82",
+        "\xC0\xAF",          // overlong
+        "\xED\xA0\x80",      // a surrogate
+        "\xF4\x90\x80\x80",  // past Unicode
         "\xF0\x9F\x98\x80.tap",
     };
     for (const std::string& name : names) EXPECT_EQ(NarrowPath(WidePath(name)), name) << name;
@@ -167,7 +176,9 @@ TEST(std_file_system, names_that_are_not_utf8_keep_their_bytes) {
 }
 
 TEST_F(DiskFolder, a_file_whose_name_is_not_utf8_opens_and_saves_under_its_bytes) {
-    const std::string path = At("\xFF" "game\xE9.sna");
+    const std::string path =
+        At("\xFF"
+           "game\xE9.sna");
     Put(path, "old");
     auto read = StdFileSystem::Instance().Open(WidePath(path), FileMode::Read);
     ASSERT_TRUE(read);
