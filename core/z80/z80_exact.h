@@ -457,11 +457,33 @@ private:
     // the unprefixed group, the rest of the switch folded away).
     template <int X, int Op = -1>
     KROVEL_Z80_INLINE void Execute(uint8_t opcode);
-    KROVEL_Z80_INLINE void ExecuteCB();
-    KROVEL_Z80_INLINE void ExecuteED();
+    // The CB and ED groups after their opcode fetch; Op >= 0 as for Execute.
+    template <int Op = -1>
+    KROVEL_Z80_INLINE void ExecuteCB(uint8_t opcode);
+    template <int Op = -1>
+    KROVEL_Z80_INLINE void ExecuteED(uint8_t opcode);
     template <int X>
     KROVEL_Z80_INLINE void ExecuteIndexCB();
     KROVEL_Z80_INLINE void ExecutePrefix(int x);
+    template <int X>
+    KROVEL_Z80_INLINE int IndexOpcode();
+    // The ED opcodes that do something (the others are 8-T no-operations).
+    static constexpr bool EdActs(int op) {
+        return (op >= 0x40 && op < 0x80) || ((op & 0xE4) == 0xA0) || op == 0xFF;
+    }
+    // The DD/FD opcodes whose index form differs from the unprefixed one: H, L, HL or (HL) in
+    // them (the others run as unprefixed, with the index form's timing).
+    static constexpr bool IndexUsesHL(int op) {
+        if (op == 0x76) return false;
+        if (op >= 0x40 && op < 0x80) return ((op >> 3) & 7) - 4u < 3u || (op & 7) - 4u < 3u;
+        if (op >= 0x80 && op < 0xC0) return (op & 7) - 4u < 3u;
+        switch (op) {
+        case 0x09: case 0x19: case 0x21: case 0x22: case 0x23: case 0x24: case 0x25: case 0x26:
+        case 0x29: case 0x2A: case 0x2B: case 0x2C: case 0x2D: case 0x2E: case 0x34: case 0x35:
+        case 0x36: case 0x39: case 0xE1: case 0xE3: case 0xE5: case 0xE9: case 0xF9: return true;
+        default: return false;
+        }
+    }
     KROVEL_Z80_INLINE void AcceptInterrupt();
     KROVEL_Z80_INLINE void Halted(int32_t end);
     KROVEL_Z80_INLINE void BlockIoEnd(uint8_t op, uint8_t v, uint32_t k);

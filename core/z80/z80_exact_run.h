@@ -103,45 +103,111 @@ void ExactZ80<Timing>::Run(CSpectrumCore& core, int32_t end) {
     }
 }
 
+#define KROVEL_ROW16(M, h)                                                                  \
+    M(h, 0) M(h, 1) M(h, 2) M(h, 3) M(h, 4) M(h, 5) M(h, 6) M(h, 7) M(h, 8) M(h, 9) M(h, A) \
+    M(h, B) M(h, C) M(h, D) M(h, E) M(h, F)
+#define KROVEL_ALL256(M)                                                                     \
+    KROVEL_ROW16(M, 0) KROVEL_ROW16(M, 1) KROVEL_ROW16(M, 2) KROVEL_ROW16(M, 3)             \
+    KROVEL_ROW16(M, 4) KROVEL_ROW16(M, 5) KROVEL_ROW16(M, 6) KROVEL_ROW16(M, 7)             \
+    KROVEL_ROW16(M, 8) KROVEL_ROW16(M, 9) KROVEL_ROW16(M, A) KROVEL_ROW16(M, B)             \
+    KROVEL_ROW16(M, C) KROVEL_ROW16(M, D) KROVEL_ROW16(M, E) KROVEL_ROW16(M, F)
+
+// The unprefixed group and the CB, ED, DD and FD groups each have a table of handlers. The ED
+// opcodes that do nothing and the DD/FD opcodes that do not involve HL share one handler per
+// group (a dispatch of its own), which keeps the code and its build small.
 template <class Timing>
 void ExactZ80<Timing>::RunThreaded(CSpectrumCore& core, int32_t end) {
-#define KROVEL_LABEL(h, l) &&op_##h##l,
-#define KROVEL_LABELS16(h)                                                                          \
-    KROVEL_LABEL(h, 0) KROVEL_LABEL(h, 1) KROVEL_LABEL(h, 2) KROVEL_LABEL(h, 3) KROVEL_LABEL(h, 4)  \
-    KROVEL_LABEL(h, 5) KROVEL_LABEL(h, 6) KROVEL_LABEL(h, 7) KROVEL_LABEL(h, 8) KROVEL_LABEL(h, 9)  \
-    KROVEL_LABEL(h, A) KROVEL_LABEL(h, B) KROVEL_LABEL(h, C) KROVEL_LABEL(h, D) KROVEL_LABEL(h, E)  \
-    KROVEL_LABEL(h, F)
-    static const void* const kDispatch[256] = {
-        KROVEL_LABELS16(0) KROVEL_LABELS16(1) KROVEL_LABELS16(2) KROVEL_LABELS16(3)
-        KROVEL_LABELS16(4) KROVEL_LABELS16(5) KROVEL_LABELS16(6) KROVEL_LABELS16(7)
-        KROVEL_LABELS16(8) KROVEL_LABELS16(9) KROVEL_LABELS16(A) KROVEL_LABELS16(B)
-        KROVEL_LABELS16(C) KROVEL_LABELS16(D) KROVEL_LABELS16(E) KROVEL_LABELS16(F)};
-#undef KROVEL_LABELS16
-#undef KROVEL_LABEL
+#define KROVEL_LABEL_OP(h, l) &&op_##h##l,
+#define KROVEL_LABEL_CB(h, l) &&cb_##h##l,
+#define KROVEL_LABEL_ED(h, l) &&ed_##h##l,
+#define KROVEL_LABEL_DD(h, l) &&dd_##h##l,
+#define KROVEL_LABEL_FD(h, l) &&fd_##h##l,
+    static const void* const kMain[256] = {KROVEL_ALL256(KROVEL_LABEL_OP)};
+    static const void* const kCB[256] = {KROVEL_ALL256(KROVEL_LABEL_CB)};
+    static const void* const kED[256] = {KROVEL_ALL256(KROVEL_LABEL_ED)};
+    static const void* const kDD[256] = {KROVEL_ALL256(KROVEL_LABEL_DD)};
+    static const void* const kFD[256] = {KROVEL_ALL256(KROVEL_LABEL_FD)};
+#undef KROVEL_LABEL_OP
+#undef KROVEL_LABEL_CB
+#undef KROVEL_LABEL_ED
+#undef KROVEL_LABEL_DD
+#undef KROVEL_LABEL_FD
     ExactPages pages;
     ExactZ80 cpu(core, pages);
     cpu.Load();
+    int op = 0;  // the opcode of a shared handler, or of an index group
     while (cpu.Boundary(end)) {
-        goto* kDispatch[cpu.NextOpcode()];
-#define KROVEL_HANDLER(h, l)                                \
-    op_##h##l:                                              \
-        cpu.template Execute<0, 0x##h##l>(0x##h##l);        \
-        if (cpu.t < cpu.stop) goto* kDispatch[cpu.NextOpcode()]; \
-        continue;
-#define KROVEL_HANDLERS16(h)                                                                        \
-    KROVEL_HANDLER(h, 0) KROVEL_HANDLER(h, 1) KROVEL_HANDLER(h, 2) KROVEL_HANDLER(h, 3)             \
-    KROVEL_HANDLER(h, 4) KROVEL_HANDLER(h, 5) KROVEL_HANDLER(h, 6) KROVEL_HANDLER(h, 7)             \
-    KROVEL_HANDLER(h, 8) KROVEL_HANDLER(h, 9) KROVEL_HANDLER(h, A) KROVEL_HANDLER(h, B)             \
-    KROVEL_HANDLER(h, C) KROVEL_HANDLER(h, D) KROVEL_HANDLER(h, E) KROVEL_HANDLER(h, F)
-        KROVEL_HANDLERS16(0) KROVEL_HANDLERS16(1) KROVEL_HANDLERS16(2) KROVEL_HANDLERS16(3)
-        KROVEL_HANDLERS16(4) KROVEL_HANDLERS16(5) KROVEL_HANDLERS16(6) KROVEL_HANDLERS16(7)
-        KROVEL_HANDLERS16(8) KROVEL_HANDLERS16(9) KROVEL_HANDLERS16(A) KROVEL_HANDLERS16(B)
-        KROVEL_HANDLERS16(C) KROVEL_HANDLERS16(D) KROVEL_HANDLERS16(E) KROVEL_HANDLERS16(F)
-#undef KROVEL_HANDLERS16
-#undef KROVEL_HANDLER
+        goto* kMain[cpu.NextOpcode()];
+#define KROVEL_NEXT                                               \
+    if (cpu.t < cpu.stop) goto* kMain[cpu.NextOpcode()];          \
+    continue;
+#define KROVEL_HANDLER_OP(h, l)                                   \
+    op_##h##l:                                                    \
+        if constexpr (0x##h##l == 0xCB) {                         \
+            goto* kCB[cpu.FetchOpcode()];                         \
+        } else if constexpr (0x##h##l == 0xED) {                  \
+            goto* kED[cpu.FetchOpcode()];                         \
+        } else if constexpr (0x##h##l == 0xDD) {                  \
+            op = cpu.template IndexOpcode<1>();                   \
+            if (op >= 0) goto* kDD[op];                           \
+        } else if constexpr (0x##h##l == 0xFD) {                  \
+            op = cpu.template IndexOpcode<2>();                   \
+            if (op >= 0) goto* kFD[op];                           \
+        } else {                                                  \
+            cpu.template Execute<0, 0x##h##l>(0x##h##l);          \
+        }                                                         \
+        KROVEL_NEXT
+#define KROVEL_HANDLER_CB(h, l)                                   \
+    cb_##h##l:                                                    \
+        cpu.template ExecuteCB<0x##h##l>(0x##h##l);               \
+        KROVEL_NEXT
+#define KROVEL_HANDLER_ED(h, l)                                   \
+    ed_##h##l:                                                    \
+        if constexpr (EdActs(0x##h##l)) {                         \
+            cpu.template ExecuteED<0x##h##l>(0x##h##l);           \
+        } else {                                                  \
+            op = 0x##h##l;                                        \
+            goto edShared;                                        \
+        }                                                         \
+        KROVEL_NEXT
+#define KROVEL_HANDLER_INDEX(p, X, h, l)                          \
+    p##_##h##l:                                                   \
+        if constexpr (IndexUsesHL(0x##h##l)) {                    \
+            cpu.template Execute<X, 0x##h##l>(0x##h##l);          \
+        } else {                                                  \
+            op = 0x##h##l;                                        \
+            goto p##Shared;                                       \
+        }                                                         \
+        KROVEL_NEXT
+#define KROVEL_HANDLER_DD(h, l) KROVEL_HANDLER_INDEX(dd, 1, h, l)
+#define KROVEL_HANDLER_FD(h, l) KROVEL_HANDLER_INDEX(fd, 2, h, l)
+        KROVEL_ALL256(KROVEL_HANDLER_OP)
+        KROVEL_ALL256(KROVEL_HANDLER_CB)
+        KROVEL_ALL256(KROVEL_HANDLER_ED)
+        KROVEL_ALL256(KROVEL_HANDLER_DD)
+        KROVEL_ALL256(KROVEL_HANDLER_FD)
+    edShared:
+        cpu.template ExecuteED(uint8_t(op));
+        KROVEL_NEXT
+    ddShared:
+        cpu.template Execute<1>(uint8_t(op));
+        KROVEL_NEXT
+    fdShared:
+        cpu.template Execute<2>(uint8_t(op));
+        KROVEL_NEXT
+#undef KROVEL_HANDLER_OP
+#undef KROVEL_HANDLER_CB
+#undef KROVEL_HANDLER_ED
+#undef KROVEL_HANDLER_INDEX
+#undef KROVEL_HANDLER_DD
+#undef KROVEL_HANDLER_FD
+#undef KROVEL_NEXT
     }
     cpu.Store();
 }
+
+#undef KROVEL_ALL256
+#undef KROVEL_ROW16
 
 template <class Timing>
 bool ExactZ80<Timing>::Boundary(int32_t end) {
@@ -210,29 +276,36 @@ void ExactZ80<Timing>::AcceptInterrupt() {
 }
 
 // DD or FD: a prefix before another prefix (or ED) is an instruction of its own; before CB it starts
-// the indexed bit group; otherwise its opcode runs with IX or IY in place of HL.
+// the indexed bit group; otherwise its opcode runs with IX or IY in place of HL. The opcode that
+// is still to run, or -1.
 template <class Timing>
-void ExactZ80<Timing>::ExecutePrefix(int x) {
+template <int X>
+int ExactZ80<Timing>::IndexOpcode() {
     const uint8_t next = Peek(pc);
     if (next == 0xDD || next == 0xFD || next == 0xED) {
         Begin(kGroupMain, 0x00, 1);  // 4 T, like a NOP
         End();
         noInterrupt = true;
         stop = t;
-        return;
+        return -1;
     }
     const uint8_t op = FetchOpcode();
     if (op == 0xCB) {
-        if (x == 1)
-            ExecuteIndexCB<1>();
-        else
-            ExecuteIndexCB<2>();
-        return;
+        ExecuteIndexCB<X>();
+        return -1;
     }
-    if (x == 1)
-        Execute<1>(op);
-    else
-        Execute<2>(op);
+    return op;
+}
+
+template <class Timing>
+void ExactZ80<Timing>::ExecutePrefix(int x) {
+    if (x == 1) {
+        const int op = IndexOpcode<1>();
+        if (op >= 0) Execute<1>(uint8_t(op));
+    } else {
+        const int op = IndexOpcode<2>();
+        if (op >= 0) Execute<2>(uint8_t(op));
+    }
 }
 
 template <class Timing>
@@ -261,8 +334,9 @@ void ExactZ80<Timing>::ExecuteIndexCB() {
 }
 
 template <class Timing>
-void ExactZ80<Timing>::ExecuteCB() {
-    const uint8_t op = FetchOpcode();
+template <int Op>
+void ExactZ80<Timing>::ExecuteCB(uint8_t opcode) {
+    const uint8_t op = Op >= 0 ? uint8_t(Op) : opcode;
     Begin(kGroupCB, op, 2);
     const int y = (op >> 3) & 7, z = op & 7;
     if (z == 6) {
@@ -322,8 +396,9 @@ void ExactZ80<Timing>::BlockIoRepeat(uint8_t v) {
 }
 
 template <class Timing>
-void ExactZ80<Timing>::ExecuteED() {
-    const uint8_t op = FetchOpcode();
+template <int Op>
+void ExactZ80<Timing>::ExecuteED(uint8_t opcode) {
+    const uint8_t op = Op >= 0 ? uint8_t(Op) : opcode;
     Begin(kGroupED, op, 2);
     const int y = (op >> 3) & 7;
     switch (op) {
@@ -495,8 +570,8 @@ void ExactZ80<Timing>::Execute(uint8_t opcode) {
     Begin(X == 0 ? kGroupMain : kGroupIndex, op, X == 0 ? 1 : 2);
     RegPair& hx = Hx<X>();
     switch (op) {
-    case 0xCB: if constexpr (X == 0) { ExecuteCB(); return; } break;
-    case 0xED: if constexpr (X == 0) { ExecuteED(); return; } break;
+    case 0xCB: if constexpr (X == 0) { ExecuteCB(FetchOpcode()); return; } break;
+    case 0xED: if constexpr (X == 0) { ExecuteED(FetchOpcode()); return; } break;
     case 0xDD: if constexpr (X == 0) { ExecutePrefix(1); return; } break;
     case 0xFD: if constexpr (X == 0) { ExecutePrefix(2); return; } break;
     case 0x00: break;  // NOP
