@@ -72,8 +72,7 @@ void RunFrames(benchmark::State& state, bool busy, bool exact = false, uint16_t 
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["x50fps"] =
-        benchmark::Counter(double(state.iterations()) / 50.0, benchmark::Counter::kIsRate);
+    state.counters["x50fps"] = benchmark::Counter(double(state.iterations()) / 50.0, benchmark::Counter::kIsRate);
 }
 
 void BM_MachineFramesAtPrompt(benchmark::State& state) { RunFrames(state, false); }

@@ -7,8 +7,8 @@ namespace krovel {
 
 namespace {
 constexpr uint32_t kBankDistance57 = 0x8000;  // RAM bank 7 lies this far after bank 5 in the block
-constexpr int kFlashFrames = 25;       // the fast machine's flash period
-constexpr int kExactFlashFrames = 16;  // the ULA's
+constexpr int kFlashFrames = 25;              // the fast machine's flash period
+constexpr int kExactFlashFrames = 16;         // the ULA's
 constexpr int32_t kFastFrameLength = 70000;
 // The ROM's block loader with its edge routines, which jump back to 0x056B.
 constexpr uint32_t kLoaderStart = 0x0556, kLoaderEnd = 0x0604;
@@ -289,9 +289,7 @@ int32_t CSpectrumMachine::CpuClockHz() const {
     return is48K == 0 && frameLength == 70908 ? 3546900 : BeeperSound::kDefaultCpuHz;
 }
 
-void CSpectrumMachine::BeeperEdge(int tstate, int level) {
-    beeper.BeeperEdge(tstate, level);
-}
+void CSpectrumMachine::BeeperEdge(int tstate, int level) { beeper.BeeperEdge(tstate, level); }
 
 void CSpectrumMachine::WritePort(uint16_t port, uint8_t value, int32_t tstate) {
     // xxxxxxxx xxxxxxx0: the ULA (border colour in bits 0-2, MIC in bit 3; the speaker bit is
@@ -339,12 +337,8 @@ int CSpectrumMachine::SaveTapeBlock(int flag, int address, int length) {
     return tapeReader && tapeReader->SaveTapeBlock(flag, address, length) ? 0 : -1;
 }
 
-int CSpectrumMachine::OpenSound(uintptr_t window) {
-    return beeper.OpenSound(owner.WaveOutput(), window);
-}
+int CSpectrumMachine::OpenSound(uintptr_t window) { return beeper.OpenSound(owner.WaveOutput(), window); }
 
-void CSpectrumMachine::CloseSound() {
-    beeper.CloseSound();
-}
+void CSpectrumMachine::CloseSound() { beeper.CloseSound(); }
 
 }  // namespace krovel

@@ -36,7 +36,7 @@ std::array<uint8_t, kFrame + UlaTiming::kContentionSlack> BuildContention(int32_
 template <std::size_t kSize>
 std::array<uint8_t, kSize> BuildPhases(const std::array<uint8_t, kSize>& contention) {
     std::array<uint8_t, kSize> phases{};
-    uint32_t free = kSize;  // beyond the end: free for ever
+    uint32_t free = kSize;                      // beyond the end: free for ever
     uint8_t next = CSpectrumCore::kPhaseQuiet;  // the phase after the current T-state
     uint32_t length = 0;
     for (std::size_t i = kSize; i-- > 0;) {

@@ -8,11 +8,11 @@
 namespace krovel {
 
 struct UlaTiming {
-    int32_t frameLength;      // T-states of a frame (lines x lineLength)
-    int32_t lineLength;       // T-states of a scan line
-    int32_t interruptLength;  // /INT stays active this long from the frame start
-    int32_t firstContended;   // first T-state of the contention pattern (top screen line)
-    int32_t displayStart;     // T-state at which the beam draws the top-left screen pixel
+    int32_t frameLength;        // T-states of a frame (lines x lineLength)
+    int32_t lineLength;         // T-states of a scan line
+    int32_t interruptLength;    // /INT stays active this long from the frame start
+    int32_t firstContended;     // first T-state of the contention pattern (top screen line)
+    int32_t displayStart;       // T-state at which the beam draws the top-left screen pixel
     const uint8_t* contention;  // delay of a contended cycle at each T-state, frameLength + 512 entries
     const uint8_t* phases;      // for each of them: the exact processor's phase (CSpectrumCore::contentionPhases)
 
@@ -26,7 +26,7 @@ struct UlaTiming {
     // before T-state t. A write at t reaches a fetch only if the fetch comes after t.
     int CellsFetchedBy(int32_t t) const;
 
-    static constexpr int kFetchDelay = 3;        // first fetch after the first contended T-state
+    static constexpr int kFetchDelay = 3;         // first fetch after the first contended T-state
     static constexpr int kContentionSlack = 512;  // table entries past the frame (an overrunning instruction)
 };
 

@@ -12,6 +12,9 @@
 #include "core/z80/z80_prefix_index.h"
 #include "core/z80/z80_register_names.h"
 
+// The handlers are laid out by hand as tables, one opcode to a line.
+// clang-format off
+
 namespace krovel {
 
 // The budget is examined between instructions only; the next opcode is dispatched from here.
@@ -437,3 +440,4 @@ frameDone:
 #undef RST
 
 }  // namespace krovel
+// clang-format on

@@ -27,8 +27,8 @@ void CSpectrumCore::RunFrameExact() {
         EndOfFrame();  // the machine's frame work; the interrupt is taken by the loop itself
         cycleCounter -= frameLength;
     }
-    const bool contended = contentionTable != nullptr ||
-                           ((slotFlags[0] | slotFlags[1] | slotFlags[2] | slotFlags[3]) & kSlotScreen);
+    const bool contended =
+        contentionTable != nullptr || ((slotFlags[0] | slotFlags[1] | slotFlags[2] | slotFlags[3]) & kSlotScreen);
     if (!contended) {
         RunExactWith<ExactUncontended>(*this, 0);
     } else if (!contentionTable) {

@@ -15,8 +15,7 @@ CSpectrumCore::CSpectrumCore() {
     basicRom = memory + kBasicRomOffset;
     editorRom = memory + kEditorRomOffset;
     screenBank = ramBank[5];
-    for (int y = 0; y < 192; ++y)
-        lineTable[y] = screenBank + (((y & 0xC0) << 5) | ((y & 7) << 8) | ((y & 0x38) << 2));
+    for (int y = 0; y < 192; ++y) lineTable[y] = screenBank + (((y & 0xC0) << 5) | ((y & 7) << 8) | ((y & 0x38) << 2));
     for (int32_t& row : keyRows) row = 0;
     paused = 0;
     soundEnabled = 0;
@@ -119,8 +118,8 @@ void CSpectrumCore::ResetRegisters() {
 
 uint8_t CSpectrumCore::GetF() const {
     return uint8_t((flags.sign & 0x80) | (flags.zero == 0 ? 0x40 : 0) | (flags.undoc & 0x28) |
-                   (flags.halfCarry & 0x10) | (flags.parity != 0 ? 0x04 : 0) |
-                   (flags.subtract != 0 ? 0x02 : 0) | (flags.carry != 0 ? 0x01 : 0));
+                   (flags.halfCarry & 0x10) | (flags.parity != 0 ? 0x04 : 0) | (flags.subtract != 0 ? 0x02 : 0) |
+                   (flags.carry != 0 ? 0x01 : 0));
 }
 
 void CSpectrumCore::SetF(uint8_t f) {

@@ -129,7 +129,7 @@ public:
     void WriteWord(uint32_t address, uint16_t value);
 
     // --- register record ---
-    uint8_t* readPage[8];   // biased: the byte of address a is readPage[a >> 14][a]
+    uint8_t* readPage[8];  // biased: the byte of address a is readPage[a >> 14][a]
     uint8_t* writePage[8];
     RegPair HL, DE, BC;
     RegPair indexReg;       // working copy of IX or IY during a DD/FD instruction
@@ -142,20 +142,20 @@ public:
     uint8_t A_;
     int32_t parityTable[256];  // 1 when the byte has an even number of set bits
     int32_t IFF1, IFF2, IM;
-    int32_t cycleCounter;      // negative while the frame runs
-    int32_t frameLength;       // 70000 at 3.5 MHz
-    int32_t rBase, rBit7;      // R as last written by LD R,A
+    int32_t cycleCounter;  // negative while the frame runs
+    int32_t frameLength;   // 70000 at 3.5 MHz
+    int32_t rBase, rBit7;  // R as last written by LD R,A
     int32_t I;
-    int32_t indexSelect;       // 0: indexReg came from IX, 1: from IY
-    int32_t MEMPTR;            // the internal address latch (WZ); kept by the exact processor only
-    int32_t halted;            // exact processor: 1 while HALT repeats, PC on the HALT
+    int32_t indexSelect;  // 0: indexReg came from IX, 1: from IY
+    int32_t MEMPTR;       // the internal address latch (WZ); kept by the exact processor only
+    int32_t halted;       // exact processor: 1 while HALT repeats, PC on the HALT
 
     // --- exact timing ---
     // Bits of slotFlags[a >> 14]: memory cycles to the slot (and I/O whose high byte lies in it)
     // are contended; the slot maps the bank the display shows.
     static constexpr uint8_t kSlotContended = 1;
     static constexpr uint8_t kSlotScreen = 2;
-    int32_t exactTiming;               // 0: the fast processor, 1: the exact one (picked per frame)
+    int32_t exactTiming;  // 0: the fast processor, 1: the exact one (picked per frame)
     // Delay of a contended cycle starting at frame T-state t (t = cycleCounter + frameLength), for
     // 0 <= t < frameLength + 512; nullptr: no contention. Filled by the machine.
     const uint8_t* contentionTable;
@@ -166,15 +166,15 @@ public:
     static constexpr uint8_t kPhaseQuiet = 0x80;
     const uint8_t* contentionPhases;
     uint8_t slotFlags[4];
-    int32_t interruptLength;           // T-states /INT stays active from the frame start
+    int32_t interruptLength;  // T-states /INT stays active from the frame start
 
     // --- hardware members ---
     uint8_t* ramBank[8];
     uint8_t* editorRom;
     uint8_t* basicRom;
     uint8_t* screenBank;
-    uint8_t* lineTable[192];   // the 32 pixel bytes of each screen row in the shown bank
-    int32_t keyRows[8];        // bit clear = key down; row k answers address line 8 + k
+    uint8_t* lineTable[192];  // the 32 pixel bytes of each screen row in the shown bank
+    int32_t keyRows[8];       // bit clear = key down; row k answers address line 8 + k
     int32_t paused;
     int32_t soundEnabled;
     uint8_t memory[kMemorySize];
@@ -266,7 +266,7 @@ private:
     KROVEL_Z80_INLINE uint8_t ShiftOp(int op, uint32_t v);  // op 0..7: RLC RRC RL RR SLA SRA SLL SRL
     KROVEL_Z80_INLINE void Bit(int bit, uint32_t v);
     KROVEL_Z80_INLINE void Daa(uint8_t& acc);
-    KROVEL_Z80_INLINE void SetInFlags(uint8_t v);        // IN r,(C) and friends
+    KROVEL_Z80_INLINE void SetInFlags(uint8_t v);  // IN r,(C) and friends
     KROVEL_Z80_INLINE void OutPort(uint16_t port, uint8_t value, uint32_t pc, int32_t cycStart, uint8_t acc);
     KROVEL_Z80_INLINE uint8_t InPort(uint16_t port, uint32_t pc, int32_t cyc, uint8_t acc);
 

@@ -153,11 +153,11 @@ inline void CSpectrumCore::Sbc16(uint32_t n) {
 }
 
 // Rotates and shifts of the CB group: S, Z, P/V from the result, H = N = 0, carry the bit out.
-#define KROVEL_SHIFT_FLAGS(x, out)         \
-    flags.sign = flags.zero = (x);         \
-    flags.halfCarry = 0;                   \
-    flags.parity = parityTable[(x)];       \
-    flags.subtract = 0;                    \
+#define KROVEL_SHIFT_FLAGS(x, out)   \
+    flags.sign = flags.zero = (x);   \
+    flags.halfCarry = 0;             \
+    flags.parity = parityTable[(x)]; \
+    flags.subtract = 0;              \
     flags.carry = int32_t(out)
 
 inline uint8_t CSpectrumCore::Rlc(uint32_t v) {

@@ -17,11 +17,11 @@ namespace krovel {
 constexpr uint8_t kGapCount = 0x1F;
 constexpr uint8_t kGapIr = 0x20;
 constexpr uint8_t kGapLast = 0x40;
-constexpr int kFormGaps = 8;     // bus cycles of the longest form, and the gap after them
+constexpr int kFormGaps = 8;      // bus cycles of the longest form, and the gap after them
 constexpr int kLongestForm = 23;  // T-states of the longest form without contention, repeat included
 
 enum CycleGroup : int {
-    kGroupMain = 0,   // unprefixed
+    kGroupMain = 0,  // unprefixed
     kGroupCB = 1,
     kGroupED = 2,
     kGroupIndex = 3,  // DD/FD followed by the opcode (the prefix's fetch included)
@@ -30,12 +30,12 @@ enum CycleGroup : int {
 };
 
 struct CycleForm {
-    uint8_t gap[kFormGaps];       // gap[k]: before bus cycle k (0 = the first opcode fetch)
+    uint8_t gap[kFormGaps];         // gap[k]: before bus cycle k (0 = the first opcode fetch)
     uint8_t gapUntaken[kFormGaps];  // the same, up to where the conditional part begins
     uint8_t busAt[kFormGaps];       // T-states from the start to bus cycle k, without contention
-    uint8_t total;  // T-states without contention, the conditional part left out
-    uint8_t extra;  // T-states of the conditional part
-    uint8_t ioAt;   // T-states from the start to the I/O cycle (0 if none)
+    uint8_t total;                  // T-states without contention, the conditional part left out
+    uint8_t extra;                  // T-states of the conditional part
+    uint8_t ioAt;                   // T-states from the start to the I/O cycle (0 if none)
     uint8_t busCycles;
     uint8_t pad[4];  // a power of two: a form is found with a shift
 };

@@ -78,9 +78,9 @@ private:
     // The register pairs, written back to the record where the machine can look (Store).
     RegPair bc{}, de{}, hl{}, ix{}, iy{}, sp{};
     uint32_t pc = 0;
-    int32_t t = 0;       // the T-state counter, negative while the frame runs
-    int32_t start = 0;   // the counter at the start of the instruction
-    int32_t stop = 0;    // instructions run on while t < stop
+    int32_t t = 0;      // the T-state counter, negative while the frame runs
+    int32_t start = 0;  // the counter at the start of the instruction
+    int32_t stop = 0;   // instructions run on while t < stop
     uint8_t a = 0, f = 0;
     uint8_t q = 0, prevQ = 0;
     uint32_t r = 0;      // R's low seven bits count M1 cycles (bit 7 in the record's rBit7)
@@ -276,7 +276,10 @@ private:
     KROVEL_Z80_INLINE void Out(uint32_t port, uint8_t v);
 
     // --- flags ---
-    KROVEL_Z80_INLINE void SetFlags(uint8_t v) { f = v; q = v; }
+    KROVEL_Z80_INLINE void SetFlags(uint8_t v) {
+        f = v;
+        q = v;
+    }
     KROVEL_Z80_INLINE void Add(uint32_t v, uint32_t cy = 0) {
         const uint32_t x = a, res = x + v + cy;
         SetFlags(uint8_t(exact::kSZ53[res & 0xFF] | ((res >> 8) & exact::kC) | ((x ^ v ^ res) & exact::kH) |
@@ -285,8 +288,8 @@ private:
     }
     KROVEL_Z80_INLINE uint8_t SubFlags(uint32_t v, uint32_t cy) {
         const uint32_t x = a, res = x - v - cy;
-        SetFlags(uint8_t(exact::kSZ53[res & 0xFF] | ((res >> 8) & exact::kC) | exact::kN |
-                         ((x ^ v ^ res) & exact::kH) | ((((x ^ v) & (x ^ res)) >> 5) & exact::kP)));
+        SetFlags(uint8_t(exact::kSZ53[res & 0xFF] | ((res >> 8) & exact::kC) | exact::kN | ((x ^ v ^ res) & exact::kH) |
+                         ((((x ^ v) & (x ^ res)) >> 5) & exact::kP)));
         return uint8_t(res);
     }
     KROVEL_Z80_INLINE void Sub(uint32_t v, uint32_t cy = 0) { a = SubFlags(v, cy); }
@@ -294,9 +297,18 @@ private:
         SubFlags(v, 0);
         SetFlags(uint8_t((f & ~exact::kXY) | (v & exact::kXY)));  // 5 and 3 from the operand
     }
-    KROVEL_Z80_INLINE void And(uint32_t v) { a &= uint8_t(v); SetFlags(uint8_t(exact::kSZ53P[a] | exact::kH)); }
-    KROVEL_Z80_INLINE void Xor(uint32_t v) { a ^= uint8_t(v); SetFlags(exact::kSZ53P[a]); }
-    KROVEL_Z80_INLINE void Or(uint32_t v) { a |= uint8_t(v); SetFlags(exact::kSZ53P[a]); }
+    KROVEL_Z80_INLINE void And(uint32_t v) {
+        a &= uint8_t(v);
+        SetFlags(uint8_t(exact::kSZ53P[a] | exact::kH));
+    }
+    KROVEL_Z80_INLINE void Xor(uint32_t v) {
+        a ^= uint8_t(v);
+        SetFlags(exact::kSZ53P[a]);
+    }
+    KROVEL_Z80_INLINE void Or(uint32_t v) {
+        a |= uint8_t(v);
+        SetFlags(exact::kSZ53P[a]);
+    }
     KROVEL_Z80_INLINE void Alu(int op, uint32_t v) {
         switch (op) {
         case 0: Add(v); break;
@@ -347,14 +359,38 @@ private:
     KROVEL_Z80_INLINE uint8_t Shift(int op, uint8_t v) {
         uint32_t res, cy;
         switch (op) {
-        case 0: res = (v << 1) | (v >> 7); cy = v >> 7; break;          // RLC
-        case 1: res = (v >> 1) | (v << 7); cy = v & 1; break;           // RRC
-        case 2: res = (v << 1) | (f & exact::kC); cy = v >> 7; break;   // RL
-        case 3: res = (v >> 1) | ((f & exact::kC) << 7); cy = v & 1; break;  // RR
-        case 4: res = v << 1; cy = v >> 7; break;                       // SLA
-        case 5: res = (v >> 1) | (v & 0x80); cy = v & 1; break;         // SRA
-        case 6: res = (v << 1) | 1; cy = v >> 7; break;                 // SLL
-        default: res = v >> 1; cy = v & 1; break;                       // SRL
+        case 0:
+            res = (v << 1) | (v >> 7);
+            cy = v >> 7;
+            break;  // RLC
+        case 1:
+            res = (v >> 1) | (v << 7);
+            cy = v & 1;
+            break;  // RRC
+        case 2:
+            res = (v << 1) | (f & exact::kC);
+            cy = v >> 7;
+            break;  // RL
+        case 3:
+            res = (v >> 1) | ((f & exact::kC) << 7);
+            cy = v & 1;
+            break;  // RR
+        case 4:
+            res = v << 1;
+            cy = v >> 7;
+            break;  // SLA
+        case 5:
+            res = (v >> 1) | (v & 0x80);
+            cy = v & 1;
+            break;  // SRA
+        case 6:
+            res = (v << 1) | 1;
+            cy = v >> 7;
+            break;  // SLL
+        default:
+            res = v >> 1;
+            cy = v & 1;
+            break;  // SRL
         }
         const uint8_t x = uint8_t(res);
         SetFlags(uint8_t(exact::kSZ53P[x] | cy));
@@ -389,20 +425,30 @@ private:
     // --- registers by opcode field; X = 0 for HL, 1 for IX, 2 for IY ---
     template <int X>
     KROVEL_Z80_INLINE RegPair& Hx() {
-        if constexpr (X == 0) return hl;
-        else if constexpr (X == 1) return ix;
-        else return iy;
+        if constexpr (X == 0)
+            return hl;
+        else if constexpr (X == 1)
+            return ix;
+        else
+            return iy;
     }
     // r field 0..7 (6 excluded); H and L become IXH/IXL under a prefix.
     template <int X, int n>
     KROVEL_Z80_INLINE uint8_t& Reg() {
-        if constexpr (n == 0) return bc.b.hi;
-        else if constexpr (n == 1) return bc.b.lo;
-        else if constexpr (n == 2) return de.b.hi;
-        else if constexpr (n == 3) return de.b.lo;
-        else if constexpr (n == 4) return Hx<X>().b.hi;
-        else if constexpr (n == 5) return Hx<X>().b.lo;
-        else return a;
+        if constexpr (n == 0)
+            return bc.b.hi;
+        else if constexpr (n == 1)
+            return bc.b.lo;
+        else if constexpr (n == 2)
+            return de.b.hi;
+        else if constexpr (n == 3)
+            return de.b.lo;
+        else if constexpr (n == 4)
+            return Hx<X>().b.hi;
+        else if constexpr (n == 5)
+            return Hx<X>().b.lo;
+        else
+            return a;
     }
     // r field 0..7 by value at run time (6 excluded), so that no register needs an address.
     KROVEL_Z80_INLINE uint8_t GetReg(int n) const {
@@ -468,9 +514,7 @@ private:
     template <int X>
     KROVEL_Z80_INLINE int IndexOpcode();
     // The ED opcodes that do something (the others are 8-T no-operations).
-    static constexpr bool EdActs(int op) {
-        return (op >= 0x40 && op < 0x80) || ((op & 0xE4) == 0xA0) || op == 0xFF;
-    }
+    static constexpr bool EdActs(int op) { return (op >= 0x40 && op < 0x80) || ((op & 0xE4) == 0xA0) || op == 0xFF; }
     // The DD/FD opcodes whose index form differs from the unprefixed one: H, L, HL or (HL) in
     // them (the others run as unprefixed, with the index form's timing).
     static constexpr bool IndexUsesHL(int op) {
@@ -478,9 +522,29 @@ private:
         if (op >= 0x40 && op < 0x80) return ((op >> 3) & 7) - 4u < 3u || (op & 7) - 4u < 3u;
         if (op >= 0x80 && op < 0xC0) return (op & 7) - 4u < 3u;
         switch (op) {
-        case 0x09: case 0x19: case 0x21: case 0x22: case 0x23: case 0x24: case 0x25: case 0x26:
-        case 0x29: case 0x2A: case 0x2B: case 0x2C: case 0x2D: case 0x2E: case 0x34: case 0x35:
-        case 0x36: case 0x39: case 0xE1: case 0xE3: case 0xE5: case 0xE9: case 0xF9: return true;
+        case 0x09:
+        case 0x19:
+        case 0x21:
+        case 0x22:
+        case 0x23:
+        case 0x24:
+        case 0x25:
+        case 0x26:
+        case 0x29:
+        case 0x2A:
+        case 0x2B:
+        case 0x2C:
+        case 0x2D:
+        case 0x2E:
+        case 0x34:
+        case 0x35:
+        case 0x36:
+        case 0x39:
+        case 0xE1:
+        case 0xE3:
+        case 0xE5:
+        case 0xE9:
+        case 0xF9: return true;
         default: return false;
         }
     }

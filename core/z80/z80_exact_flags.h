@@ -12,7 +12,8 @@ constexpr uint8_t kXY = kX | kY;
 #if defined(__GNUC__)
 [[gnu::always_inline]]
 #endif
-constexpr bool EvenParity(uint32_t v) {
+constexpr bool
+EvenParity(uint32_t v) {
     v &= 0xFF;
     v ^= v >> 4;
     v ^= v >> 2;

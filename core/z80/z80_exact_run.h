@@ -7,6 +7,9 @@
 
 #include <algorithm>
 
+// The handlers are laid out by hand as tables, one opcode to a line.
+// clang-format off
+
 namespace krovel {
 
 using namespace exact;
@@ -837,3 +840,4 @@ void ExactZ80<Timing>::Execute(uint8_t opcode) {
 #undef KROVEL_ROW8
 
 }  // namespace krovel
+// clang-format on

@@ -6,6 +6,9 @@
 #include "core/z80/z80_alu.h"
 #include "core/z80/z80_register_names.h"
 
+// The handlers are laid out by hand as tables, one opcode to a line.
+// clang-format off
+
 namespace krovel {
 
 namespace cb {
@@ -84,3 +87,4 @@ inline void CSpectrumCore::ExecCB(uint32_t& pc, int32_t& cyc, uint8_t& acc) {
 #undef CB_BIT_ROW
 
 }  // namespace krovel
+// clang-format on

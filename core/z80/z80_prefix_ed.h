@@ -7,6 +7,9 @@
 #include "core/z80/z80_alu.h"
 #include "core/z80/z80_register_names.h"
 
+// The handlers are laid out by hand as tables, one opcode to a line.
+// clang-format off
+
 namespace krovel {
 
 #define ED_IN(opc, dst)                                        \
@@ -237,3 +240,4 @@ inline void CSpectrumCore::ExecED(uint32_t& pc, int32_t& cyc, uint8_t& acc) {
 #undef ED_OUT
 
 }  // namespace krovel
+// clang-format on

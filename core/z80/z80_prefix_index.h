@@ -7,6 +7,9 @@
 #include "core/z80/z80_alu.h"
 #include "core/z80/z80_register_names.h"
 
+// The handlers are laid out by hand as tables, one opcode to a line.
+// clang-format off
+
 namespace krovel {
 
 #define XH indexReg.b.hi
@@ -179,3 +182,4 @@ inline void CSpectrumCore::ExecIndexCB(uint32_t& pc, int32_t& cyc, uint8_t& acc)
 #undef X_ADDR
 
 }  // namespace krovel
+// clang-format on

@@ -74,8 +74,8 @@ TEST_P(UlaTest, contention_pattern_over_the_display_tstates_of_every_line) {
         SCOPED_TRACE(line);
         EXPECT_EQ(table[start - 1], 0);
         for (int o = 0; o < 128; ++o) ASSERT_EQ(table[start + o], pattern[o % 8]) << "offset " << o;
-        EXPECT_EQ(table[start + 128], 0);                // right border
-        EXPECT_EQ(table[start + m.line - 1], 0);         // retrace before the next line
+        EXPECT_EQ(table[start + 128], 0);         // right border
+        EXPECT_EQ(table[start + m.line - 1], 0);  // retrace before the next line
     }
     EXPECT_EQ(table[m.firstContended + 192 * m.line], 0);  // below the screen
     EXPECT_EQ(table[m.frame + 511], 0);
@@ -87,19 +87,18 @@ TEST_P(UlaTest, slot_flags_follow_the_map_and_the_shown_screen) {
     EXPECT_EQ(f[0], 0);
     EXPECT_EQ(f[1], C | S);  // bank 5, shown
     EXPECT_EQ(f[2], 0);
-    EXPECT_EQ(f[3], 0);  // bank 0
+    EXPECT_EQ(f[3], 0);            // bank 0
     if (GetParam().is48K) return;  // the 48K map never changes
     struct Case {
         uint8_t port;
         uint8_t slot1, slot3;
     };
     const Case cases[] = {
-        {0x01, C | S, C},      // odd banks are contended
-        {0x02, C | S, 0},
-        {0x05, C | S, C | S},  // bank 5 at 0xC000 as well: both slots show the screen
-        {0x07, C | S, C},      // bank 7 while bank 5 is shown
-        {0x0F, C, C | S},      // bank 7 shown and paged
-        {0x0D, C, C},          // bank 5 paged, bank 7 shown
+        {0x01, C | S, C},                        // odd banks are contended
+        {0x02, C | S, 0}, {0x05, C | S, C | S},  // bank 5 at 0xC000 as well: both slots show the screen
+        {0x07, C | S, C},                        // bank 7 while bank 5 is shown
+        {0x0F, C, C | S},                        // bank 7 shown and paged
+        {0x0D, C, C},                            // bank 5 paged, bank 7 shown
         {0x08, C, 0},
     };
     for (const Case& c : cases) {
@@ -137,14 +136,14 @@ TEST_P(UlaTest, floating_bus_is_the_byte_the_ula_fetches) {
         {first + 121, 0x581E},
         {first + 123, 0x581F},
         {first + 124, -1},
-        {first + 128, -1},                // right border
-        {first + m.line, 0x4100},         // line 1: next pixel line of the same character row
-        {first + 8 * m.line + 1, 0x5820}, // line 8: the second attribute row
-        {first + 64 * m.line, 0x4800},    // the second third
+        {first + 128, -1},                 // right border
+        {first + m.line, 0x4100},          // line 1: next pixel line of the same character row
+        {first + 8 * m.line + 1, 0x5820},  // line 8: the second attribute row
+        {first + 64 * m.line, 0x4800},     // the second third
         {first + 191 * m.line + 2, 0x57E1},
         {first + 191 * m.line + 3, 0x5AE1},
-        {first + 192 * m.line, -1},       // below the screen
-        {100, -1},                        // top border
+        {first + 192 * m.line, -1},  // below the screen
+        {100, -1},                   // top border
     };
     for (const Case& c : cases) {
         const uint8_t expected = c.address < 0 ? 0xFF : bank[c.address - 0x4000];

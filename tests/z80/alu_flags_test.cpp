@@ -14,19 +14,24 @@ constexpr int S = 0x80, Z = 0x40, H = 0x10, PV = 0x04, N = 0x02, C = 0x01;
 int Parity(int v) { return __builtin_parity(unsigned(v & 0xFF)) ? 0 : PV; }
 int SZ(int r) { return (r & 0x80) | ((r & 0xFF) == 0 ? Z : 0); }
 
-struct Result { int a, f; };
+struct Result {
+    int a, f;
+};
 
 Result RefAlu(int op, int a, int n, int c) {
     int r, f;
     switch (op) {
-    case 0: case 1: {  // ADD, ADC
+    case 0:
+    case 1: {  // ADD, ADC
         const int cy = op == 1 ? c : 0;
         r = a + n + cy;
-        f = SZ(r) | (((a & 15) + (n & 15) + cy) > 15 ? H : 0) |
-            (((a ^ n ^ 0x80) & (a ^ r) & 0x80) ? PV : 0) | (r > 0xFF ? C : 0);
+        f = SZ(r) | (((a & 15) + (n & 15) + cy) > 15 ? H : 0) | (((a ^ n ^ 0x80) & (a ^ r) & 0x80) ? PV : 0) |
+            (r > 0xFF ? C : 0);
         return {r & 0xFF, f};
     }
-    case 2: case 3: case 7: {  // SUB, SBC, CP
+    case 2:
+    case 3:
+    case 7: {  // SUB, SBC, CP
         const int cy = op == 3 ? c : 0;
         r = a - n - cy;
         f = SZ(r) | ((a & 15) < (n & 15) + cy ? H : 0) | (((a ^ n) & (a ^ r) & 0x80) ? PV : 0) | N |
@@ -60,8 +65,8 @@ TEST(z80_alu, eight_bit_arithmetic_and_logic_all_inputs) {
                     const int wantF = want.f | (before & 0x28);
                     if (core.A != want.a || core.GetF() != wantF) {
                         ADD_FAILURE() << names[op] << " A=" << a << " n=" << n << " c=" << c
-                                      << ": got A=" << int(core.A) << " F=" << int(core.GetF())
-                                      << ", want A=" << want.a << " F=" << wantF;
+                                      << ": got A=" << int(core.A) << " F=" << int(core.GetF()) << ", want A=" << want.a
+                                      << " F=" << wantF;
                         ++failures;
                     }
                 }
@@ -120,17 +125,41 @@ TEST(z80_alu, cb_rotates_and_shifts_all_values) {
             for (int c = 0; c < 2; ++c) {
                 int r, out;
                 switch (op) {
-                case 0: r = (v << 1) | (v >> 7); out = v >> 7; break;
-                case 1: r = (v >> 1) | (v << 7); out = v & 1; break;
-                case 2: r = (v << 1) | c; out = v >> 7; break;
-                case 3: r = (v >> 1) | (c << 7); out = v & 1; break;
-                case 4: r = v << 1; out = v >> 7; break;
-                case 5: r = (v >> 1) | (v & 0x80); out = v & 1; break;
-                case 6: r = (v << 1) | 1; out = v >> 7; break;
-                default: r = v >> 1; out = v & 1; break;
+                case 0:
+                    r = (v << 1) | (v >> 7);
+                    out = v >> 7;
+                    break;
+                case 1:
+                    r = (v >> 1) | (v << 7);
+                    out = v & 1;
+                    break;
+                case 2:
+                    r = (v << 1) | c;
+                    out = v >> 7;
+                    break;
+                case 3:
+                    r = (v >> 1) | (c << 7);
+                    out = v & 1;
+                    break;
+                case 4:
+                    r = v << 1;
+                    out = v >> 7;
+                    break;
+                case 5:
+                    r = (v >> 1) | (v & 0x80);
+                    out = v & 1;
+                    break;
+                case 6:
+                    r = (v << 1) | 1;
+                    out = v >> 7;
+                    break;
+                default:
+                    r = v >> 1;
+                    out = v & 1;
+                    break;
                 }
                 r &= 0xFF;
-                const int before = c | 0xFE;  // every other flag set: all must be rewritten
+                const int before = c | 0xFE;    // every other flag set: all must be rewritten
                 core.Load({0xCB, op * 8 + 7});  // op A
                 core.A = uint8_t(v);
                 core.SetF(uint8_t(before));
@@ -148,10 +177,22 @@ TEST(z80_alu, accumulator_rotates_keep_s_z_pv) {
                 const int c = before & 1;
                 int r, out;
                 switch (op) {
-                case 0: r = (v << 1) | (v >> 7); out = v >> 7; break;  // RLCA
-                case 1: r = (v >> 1) | (v << 7); out = v & 1; break;   // RRCA
-                case 2: r = (v << 1) | c; out = v >> 7; break;         // RLA
-                default: r = (v >> 1) | (c << 7); out = v & 1; break;  // RRA
+                case 0:
+                    r = (v << 1) | (v >> 7);
+                    out = v >> 7;
+                    break;  // RLCA
+                case 1:
+                    r = (v >> 1) | (v << 7);
+                    out = v & 1;
+                    break;  // RRCA
+                case 2:
+                    r = (v << 1) | c;
+                    out = v >> 7;
+                    break;  // RLA
+                default:
+                    r = (v >> 1) | (c << 7);
+                    out = v & 1;
+                    break;  // RRA
                 }
                 core.Load({0x07 + op * 8});
                 core.A = uint8_t(v);
@@ -172,8 +213,7 @@ TEST(z80_alu, daa_all_inputs_against_algorithm) {
             if (c || a > 0x99) corr |= 0x60;
             const int r = (n ? a - corr : a + corr) & 0xFF;
             const int hOut = n ? (h && (a & 15) < 6) : ((a & 15) > 9);
-            const int want = SZ(r) | Parity(r) | (hOut ? H : 0) | (n ? N : 0) | ((c || a > 0x99) ? C : 0) |
-                             (a & 0x28);
+            const int want = SZ(r) | Parity(r) | (hOut ? H : 0) | (n ? N : 0) | ((c || a > 0x99) ? C : 0) | (a & 0x28);
             core.Load({0x27});
             core.A = uint8_t(a);
             core.SetF(uint8_t(before));
@@ -213,8 +253,8 @@ TEST(z80_alu, sixteen_bit_add_adc_sbc) {
                 EXPECT_EQ(core.Step(), 11);
                 int r = hl + rr;
                 EXPECT_EQ(core.HL.w, uint32_t(r & 0xFFFF));
-                EXPECT_EQ(core.GetF(), (before & (S | Z | PV | 0x28)) | (((hl & 0xFFF) + (rr & 0xFFF)) > 0xFFF ? H : 0) |
-                                           (r > 0xFFFF ? C : 0));
+                EXPECT_EQ(core.GetF(), (before & (S | Z | PV | 0x28)) |
+                                           (((hl & 0xFFF) + (rr & 0xFFF)) > 0xFFF ? H : 0) | (r > 0xFFFF ? C : 0));
                 // ADC HL,DE
                 core.Load({0xED, 0x5A});
                 core.HL.w = uint32_t(hl);
@@ -256,7 +296,11 @@ TEST(z80_alu, sbc_hl_hl_edge) {
 
 TEST(z80_alu, ccf_scf_cpl_neg_cp) {
     TestCore core;
-    const struct { std::initializer_list<int> code; int a, f, wantA, wantF; const char* what; } cases[] = {
+    const struct {
+        std::initializer_list<int> code;
+        int a, f, wantA, wantF;
+        const char* what;
+    } cases[] = {
         {{0x3F}, 0x00, 0x01, 0x00, H, "CCF with carry"},
         {{0x3F}, 0x00, 0x00, 0x00, C, "CCF without carry"},
         {{0x37}, 0x00, 0xD2, 0x00, 0xC1, "SCF"},

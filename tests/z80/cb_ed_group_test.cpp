@@ -12,7 +12,9 @@ TEST(z80_cb, sll_and_bit_edges) {
     core.Step();
     EXPECT_EQ(core.BC.b.hi, 0x01);
     EXPECT_EQ(core.GetF(), 0x01);  // carry; Z, P/V clear
-    const struct { int op, a, f; } bits[] = {
+    const struct {
+        int op, a, f;
+    } bits[] = {
         {0x7F, 0x80, 0x90},  // BIT 7,A of 0x80: S, H
         {0x47, 0x80, 0x54},  // BIT 0,A of 0x80: Z, H, P/V
         {0x6F, 0x20, 0x10},  // BIT 5,A set: H only
@@ -45,7 +47,7 @@ TEST(z80_ed, rrd_rld) {
     EXPECT_EQ(core.A, 0x80);
     EXPECT_EQ(core.Peek(0x9000), 0x42);
     EXPECT_EQ(core.GetF(), 0x81);  // S, P/V clear (odd parity), carry kept
-    core.Load({0xED, 0x6F});  // RLD
+    core.Load({0xED, 0x6F});       // RLD
     core.Poke(0x9000, {0x31});
     core.A = 0x7A;
     core.Step();
@@ -67,7 +69,7 @@ TEST(z80_ed, ldi_ldd_flags) {
     EXPECT_EQ(core.DE.w, 0xA001u);
     EXPECT_EQ(core.BC.w, 0x0001u);
     EXPECT_EQ(core.GetF(), 0xED);  // H and N clear, P/V set (BC nonzero), S Z C kept
-    core.Load({0xED, 0xA8});  // LDD with BC = 1
+    core.Load({0xED, 0xA8});       // LDD with BC = 1
     core.HL.w = 0x9000;
     core.DE.w = 0xA000;
     core.Step();
@@ -152,7 +154,7 @@ TEST(z80_ed, port_io_through_c) {
     ASSERT_EQ(core.portsRead.size(), 1u);
     EXPECT_EQ(core.portsRead[0], 0x7FFE);
     EXPECT_EQ(core.GetF(), 0x81);  // S, odd parity, carry kept
-    core.Load({0xED, 0x70});  // IN (C): flags only
+    core.Load({0xED, 0x70});       // IN (C): flags only
     core.portValue = 0x00;
     core.Step();
     EXPECT_EQ(core.GetF(), 0x45);

@@ -11,7 +11,8 @@ namespace krovel::test {
 
 inline std::string ConformanceFile(const std::string& relative) {
     const char* env = std::getenv("KROVEL_CONFORMANCE_DIR");
-    const std::filesystem::path dir = env && *env ? std::filesystem::path(env) : std::filesystem::path(KROVEL_CONFORMANCE_DIR);
+    const std::filesystem::path dir =
+        env && *env ? std::filesystem::path(env) : std::filesystem::path(KROVEL_CONFORMANCE_DIR);
     const std::filesystem::path file = dir / relative;
     std::error_code ec;
     return std::filesystem::is_regular_file(file, ec) ? file.string() : std::string();

@@ -13,7 +13,11 @@ namespace {
 
 class ContendedCore : public TestCore {
 public:
-    struct ScreenWrite { uint16_t address; int32_t tstate; uint8_t before; };
+    struct ScreenWrite {
+        uint16_t address;
+        int32_t tstate;
+        uint8_t before;
+    };
     std::vector<uint8_t> table;
     std::vector<ScreenWrite> screenWrites;
     std::vector<int32_t> portTimes;
@@ -39,11 +43,11 @@ public:
 struct FormCase {
     const char* form;
     std::initializer_list<int> code;
-    uint16_t at;          // where the code runs
+    uint16_t at;  // where the code runs
     uint16_t hl, de, bc, sp, ix;
     uint8_t a, i;
-    int base;             // the T-states without contention
-    int contended;        // the contended cycles: a delay of one each
+    int base;       // the T-states without contention
+    int contended;  // the contended cycles: a delay of one each
 };
 
 TEST(z80_contention, forms_are_delayed_once_per_contended_cycle) {
@@ -52,13 +56,46 @@ TEST(z80_contention, forms_are_delayed_once_per_contended_cycle) {
         {"LD A,(HL): pc:4, hl:3", {0x7E}, 0x8000, 0x4000, 0, 0, 0xFF00, 0, 0, 0, 7, 1},
         {"INC (HL): pc:4, hl:3, hl:1, hl:3", {0x34}, 0x8000, 0x4000, 0, 0, 0xFF00, 0, 0, 0, 11, 3},
         {"LD (HL),n: pc:4, pc+1:3, hl:3", {0x36, 0x55}, 0x8000, 0x4000, 0, 0, 0xFF00, 0, 0, 0, 10, 1},
-        {"LD A,(IX+d): pc:4, pc+1:4, pc+2:3, pc+2:1 x5, ix+d:3", {0xDD, 0x7E, 0x05}, 0x8000, 0, 0, 0, 0xFF00, 0x4000, 0, 0, 19, 1},
-        {"SET 0,(IX+d): ..., ix+d:3, ix+d:1, ix+d:3", {0xDD, 0xCB, 0x05, 0xC6}, 0x8000, 0, 0, 0, 0xFF00, 0x4000, 0, 0, 23, 3},
+        {"LD A,(IX+d): pc:4, pc+1:4, pc+2:3, pc+2:1 x5, ix+d:3",
+         {0xDD, 0x7E, 0x05},
+         0x8000,
+         0,
+         0,
+         0,
+         0xFF00,
+         0x4000,
+         0,
+         0,
+         19,
+         1},
+        {"SET 0,(IX+d): ..., ix+d:3, ix+d:1, ix+d:3",
+         {0xDD, 0xCB, 0x05, 0xC6},
+         0x8000,
+         0,
+         0,
+         0,
+         0xFF00,
+         0x4000,
+         0,
+         0,
+         23,
+         3},
         {"RLD: pc:4, pc+1:4, hl:3, hl:1 x4, hl:3", {0xED, 0x6F}, 0x8000, 0x4000, 0, 0, 0xFF00, 0, 0, 0, 18, 6},
         {"PUSH BC: pc:4, ir:1, sp-1:3, sp-2:3", {0xC5}, 0x8000, 0, 0, 0, 0x8000, 0, 0, 0x00, 11, 2},
         {"PUSH BC with IR contended", {0xC5}, 0x8000, 0, 0, 0, 0x8000, 0, 0, 0x40, 11, 3},
         {"INC BC: pc:4, ir:1 x2 (IR contended)", {0x03}, 0x8000, 0, 0, 0, 0xFF00, 0, 0, 0x40, 6, 2},
-        {"EX (SP),HL: pc:4, sp:3, sp+1:3, sp+1:1, sp+1:3, sp:3, sp:1 x2", {0xE3}, 0x8000, 0, 0, 0, 0x5000, 0, 0, 0, 19, 7},
+        {"EX (SP),HL: pc:4, sp:3, sp+1:3, sp+1:1, sp+1:3, sp:3, sp:1 x2",
+         {0xE3},
+         0x8000,
+         0,
+         0,
+         0,
+         0x5000,
+         0,
+         0,
+         0,
+         19,
+         7},
         {"LDI: pc:4, pc+1:4, hl:3, de:3, de:1 x2", {0xED, 0xA0}, 0x8000, 0x9000, 0x4000, 5, 0xFF00, 0, 0, 0, 16, 3},
         {"LDIR repeating: ..., de:1 x5", {0xED, 0xB0}, 0x8000, 0x9000, 0x4000, 5, 0xFF00, 0, 0, 0, 21, 8},
         {"CPIR repeating: hl:3, hl:1 x5, hl:1 x5", {0xED, 0xB1}, 0x8000, 0x4000, 0, 5, 0xFF00, 0, 0x01, 0, 21, 11},
@@ -66,8 +103,30 @@ TEST(z80_contention, forms_are_delayed_once_per_contended_cycle) {
         {"NOP: pc:4", {0x00}, 0x6000, 0, 0, 0, 0xFF00, 0, 0, 0, 4, 1},
         {"JR e: pc:4, pc+1:3, pc+1:1 x5", {0x18, 0x00}, 0x6000, 0, 0, 0, 0xFF00, 0, 0, 0, 12, 7},
         {"JR Z not taken: pc:4, pc+1:3", {0x28, 0x00}, 0x6000, 0, 0, 0, 0xFF00, 0, 0, 0, 7, 2},
-        {"CALL nn: pc:4, pc+1:3, pc+2:3, pc+2:1, sp-1:3, sp-2:3", {0xCD, 0x00, 0x90}, 0x6000, 0, 0, 0, 0xFF00, 0, 0, 0, 17, 4},
-        {"LD A,(IX+d) from contended code: pc+2:1 x5 contended", {0xDD, 0x7E, 0x05}, 0x6000, 0, 0, 0, 0xFF00, 0x9000, 0, 0, 19, 8},
+        {"CALL nn: pc:4, pc+1:3, pc+2:3, pc+2:1, sp-1:3, sp-2:3",
+         {0xCD, 0x00, 0x90},
+         0x6000,
+         0,
+         0,
+         0,
+         0xFF00,
+         0,
+         0,
+         0,
+         17,
+         4},
+        {"LD A,(IX+d) from contended code: pc+2:1 x5 contended",
+         {0xDD, 0x7E, 0x05},
+         0x6000,
+         0,
+         0,
+         0,
+         0xFF00,
+         0x9000,
+         0,
+         0,
+         19,
+         8},
         // I/O: high byte in the contended slot or not, low bit set or clear.
         {"IN A,(0xFE), high 0x40: C:1, C:3", {0xDB, 0xFE}, 0x8000, 0, 0, 0, 0xFF00, 0, 0x40, 0, 11, 2},
         {"IN A,(0xFF), high 0x40: C:1 x4", {0xDB, 0xFF}, 0x8000, 0, 0, 0, 0xFF00, 0, 0x40, 0, 11, 4},

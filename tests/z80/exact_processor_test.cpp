@@ -185,7 +185,10 @@ TEST(z80_exact, interrupted_inir_changes_h_and_pv) {
 }
 
 TEST(z80_exact, scf_takes_bits_5_and_3_through_the_q_latch) {
-    struct Case { std::initializer_list<int> setup; int expected; };
+    struct Case {
+        std::initializer_list<int> setup;
+        int expected;
+    };
     // A = 0 throughout; bits 5/3 of SCF are ((Q xor F) or A).
     const Case cases[] = {
         // CP 0x28 sets F's bits 5/3 from the operand and Q = F: (F xor F) or 0 = 0.

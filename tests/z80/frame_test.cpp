@@ -97,7 +97,7 @@ TEST(z80_frame, im0_behaves_as_im1_and_im2_reads_vector) {
     core.IM = 2;
     core.IFF1 = core.IFF2 = 1;
     core.I = 0x3B;
-    core.basicRom[0x3BFF] = 0x34;   // low byte at I * 256 + 255
+    core.basicRom[0x3BFF] = 0x34;    // low byte at I * 256 + 255
     core.ramBank[5][0x0000] = 0x92;  // high byte at 0x3C00... which is still ROM
     core.basicRom[0x3C00] = 0x12;
     core.PC.w = 0x8456;

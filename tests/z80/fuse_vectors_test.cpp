@@ -33,7 +33,11 @@ struct Vector {
     std::string name;
     VectorState in, out;
     std::vector<MemoryBlock> memory, changes;
-    struct Event { int time; std::string type; uint16_t address; };
+    struct Event {
+        int time;
+        std::string type;
+        uint16_t address;
+    };
     std::vector<Event> events;
 };
 
@@ -107,7 +111,10 @@ std::vector<Vector> LoadVectors(const std::string& inPath, const std::string& ex
 // A flat 64 KB of RAM; ports answer their high byte; every screen-slot write is logged.
 class VectorCore : public CSpectrumCore {
 public:
-    struct Write { uint16_t address; int32_t tstate; };
+    struct Write {
+        uint16_t address;
+        int32_t tstate;
+    };
     std::vector<Write> screenWrites;
     std::vector<Write> portAccesses;
     VectorCore() {
@@ -119,8 +126,12 @@ public:
         portAccesses.push_back({port, cycleCounter});
         return uint8_t(port >> 8);
     }
-    void WritePort(uint16_t port, uint8_t, int32_t tstate) override { portAccesses.push_back({port, tstate - frameLength}); }
-    void BeforeScreenWrite(uint16_t address, int32_t tstate) override { screenWrites.push_back({address, tstate - frameLength}); }
+    void WritePort(uint16_t port, uint8_t, int32_t tstate) override {
+        portAccesses.push_back({port, tstate - frameLength});
+    }
+    void BeforeScreenWrite(uint16_t address, int32_t tstate) override {
+        screenWrites.push_back({address, tstate - frameLength});
+    }
 };
 
 struct Outcome {
@@ -241,7 +252,8 @@ protected:
     void SetUp() override {
         const std::string in = ConformanceFile("fuse-z80/tests.in");
         const std::string expected = ConformanceFile("fuse-z80/tests.expected");
-        if (in.empty() || expected.empty()) GTEST_SKIP() << "processor test vectors not found (conformance folder absent)";
+        if (in.empty() || expected.empty())
+            GTEST_SKIP() << "processor test vectors not found (conformance folder absent)";
         vectors_ = LoadVectors(in, expected);
         ASSERT_EQ(vectors_.size(), 1356u);
     }

@@ -107,7 +107,7 @@ TEST(z80_index, register_halves_and_real_h_l) {
     EXPECT_EQ(core.IY.w, 0x7700u);
     EXPECT_EQ(core.IX.w, 0x0000u);
     EXPECT_EQ(core.GetF() & 0x50, 0x50);  // Z and H from INC 0xFF
-    core.Load({0xDD, 0x84});  // ADD A,IXH
+    core.Load({0xDD, 0x84});              // ADD A,IXH
     core.IX.w = 0x0500;
     core.A = 0x03;
     core.Step();

@@ -137,7 +137,7 @@ TEST(z80_memory, rst_38_at_the_last_addresses) {
     const Case cases[] = {
         {0xFFFE, 11, 0x38, 0x8FFE, 0xFFFF},  // the last ordinary one: returns to 0xFFFF
         {0xFFFD, 11, 0x38, 0x8FFE, 0xFFFE},
-        {0x10005, 4, 1, 0, -1},              // ran over the top onto an FF byte at 0x0005
+        {0x10005, 4, 1, 0, -1},  // ran over the top onto an FF byte at 0x0005
     };
     for (const Case& c : cases) {
         TestCore core;

@@ -26,7 +26,8 @@ int MainTStates(int op) {
             return t[y];
         }
         case 3: return 6;
-        case 4: case 5: return y == 6 ? 11 : 4;
+        case 4:
+        case 5: return y == 6 ? 11 : 4;
         case 6: return y == 6 ? 10 : 7;
         default: return 4;
         }
@@ -42,7 +43,7 @@ int MainTStates(int op) {
         const int t[8] = {10, -1, 11, 11, 19, 4, 4, 4};  // JP CB OUT IN EX(SP) EXDE DI EI
         return t[y];
     }
-    case 4: return taken ? 17 : 10;  // CALL cc
+    case 4: return taken ? 17 : 10;    // CALL cc
     case 5: return (y & 1) ? 17 : 11;  // PUSH / CALL
     case 6: return 7;
     default: return 11;  // RST
@@ -58,7 +59,8 @@ int EDTStates(int op) {
     if (op >= 0x40 && op < 0x80) {
         const int y = (op >> 3) & 7;
         switch (op & 7) {
-        case 0: case 1: return 12;
+        case 0:
+        case 1: return 12;
         case 2: return 15;
         case 3: return 20;
         case 4: return 8;
@@ -75,13 +77,23 @@ int EDTStates(int op) {
 // Index forms (DD/FD); 0 for bytes without one.
 int IndexTStates(int op) {
     switch (op) {
-    case 0x09: case 0x19: case 0x29: case 0x39: return 15;
+    case 0x09:
+    case 0x19:
+    case 0x29:
+    case 0x39: return 15;
     case 0x21: return 14;
-    case 0x22: case 0x2A: return 20;
-    case 0x23: case 0x2B: return 10;
-    case 0x24: case 0x25: case 0x2C: case 0x2D: return 8;
-    case 0x26: case 0x2E: return 11;
-    case 0x34: case 0x35: return 23;
+    case 0x22:
+    case 0x2A: return 20;
+    case 0x23:
+    case 0x2B: return 10;
+    case 0x24:
+    case 0x25:
+    case 0x2C:
+    case 0x2D: return 8;
+    case 0x26:
+    case 0x2E: return 11;
+    case 0x34:
+    case 0x35: return 23;
     case 0x36: return 19;
     case 0xE1: return 14;
     case 0xE3: return 23;
@@ -92,10 +104,10 @@ int IndexTStates(int op) {
     }
     const int x = op >> 6, y = (op >> 3) & 7, z = op & 7;
     if (x == 1 && op != 0x76) {
-        if (y == 6) return z == 6 ? 0 : 19;         // LD (IX+d),r
-        if (z == 6) return 19;                      // LD r,(IX+d)
-        if (y == 4 || y == 5) return 8;             // LD IXH/IXL,r
-        if (z == 4 || z == 5) return 8;             // LD r,IXH/IXL
+        if (y == 6) return z == 6 ? 0 : 19;  // LD (IX+d),r
+        if (z == 6) return 19;               // LD r,(IX+d)
+        if (y == 4 || y == 5) return 8;      // LD IXH/IXL,r
+        if (z == 4 || z == 5) return 8;      // LD r,IXH/IXL
         return 0;
     }
     if (x == 2) return z == 6 ? 19 : (z == 4 || z == 5) ? 8 : 0;
@@ -126,11 +138,13 @@ TEST(z80_timing, unprefixed_opcodes) {
 
 TEST(z80_timing, conditional_not_taken_and_taken) {
     TestCore core;
-    const struct { int op, f, want; } cases[] = {
-        {0x28, 0x00, 7}, {0x28, 0x40, 12},  // JR Z
-        {0x20, 0x40, 7},                    // JR NZ not taken
-        {0x38, 0x01, 12},                   // JR C
-        {0xC8, 0x40, 11}, {0xC0, 0x40, 5},  // RET Z / RET NZ
+    const struct {
+        int op, f, want;
+    } cases[] = {
+        {0x28, 0x00, 7},  {0x28, 0x40, 12},  // JR Z
+        {0x20, 0x40, 7},                     // JR NZ not taken
+        {0x38, 0x01, 12},                    // JR C
+        {0xC8, 0x40, 11}, {0xC0, 0x40, 5},   // RET Z / RET NZ
         {0xF8, 0x80, 11}, {0xE8, 0x04, 11},  // RET M / RET PE
         {0xCC, 0x40, 17}, {0xC4, 0x40, 10},  // CALL Z / CALL NZ
         {0xCA, 0x40, 10},                    // JP Z taken
@@ -164,11 +178,13 @@ TEST(z80_timing, ed_opcodes) {
 
 TEST(z80_timing, ed_repeats) {
     TestCore core;
-    const struct { int op, bc, want; } cases[] = {
+    const struct {
+        int op, bc, want;
+    } cases[] = {
         {0xB0, 3, 21 * 3 - 5}, {0xB8, 3, 21 * 3 - 5},  // LDIR, LDDR in one step
-        {0xB1, 3, 21}, {0xB9, 3, 21},                  // CPIR, CPDR without a match
-        {0xB2, 0x0300, 21}, {0xBA, 0x0300, 21},        // INIR, INDR
-        {0xB3, 0x0300, 21}, {0xBB, 0x0300, 21},        // OTIR, OTDR
+        {0xB1, 3, 21},         {0xB9, 3, 21},          // CPIR, CPDR without a match
+        {0xB2, 0x0300, 21},    {0xBA, 0x0300, 21},     // INIR, INDR
+        {0xB3, 0x0300, 21},    {0xBB, 0x0300, 21},     // OTIR, OTDR
     };
     for (auto c : cases) {
         Prepare(core, {0xED, c.op});

@@ -118,13 +118,13 @@ TEST(z80_unprefixed, register_pairs_wrap) {
 TEST(z80_unprefixed, multiply_program) {
     TestCore core;
     // HL = 0; DE = 123; B = 45; loop: ADD HL,DE; DJNZ loop; JR back to self-test HALT.
-    core.Load({0x21, 0x00, 0x00,   // LD HL,0
-               0x11, 0x7B, 0x00,   // LD DE,123
-               0x06, 0x2D,         // LD B,45
-               0x19,               // loop: ADD HL,DE
-               0x10, 0xFD,         // DJNZ loop
-               0x18, 0x00,         // JR +0
-               0x76});             // HALT
+    core.Load({0x21, 0x00, 0x00,  // LD HL,0
+               0x11, 0x7B, 0x00,  // LD DE,123
+               0x06, 0x2D,        // LD B,45
+               0x19,              // loop: ADD HL,DE
+               0x10, 0xFD,        // DJNZ loop
+               0x18, 0x00,        // JR +0
+               0x76});            // HALT
     core.cycleCounter = -70000;
     core.RunFrame();
     EXPECT_EQ(core.HL.w, 123u * 45u);

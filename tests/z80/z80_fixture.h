@@ -14,9 +14,15 @@ namespace krovel::test {
 
 class TestCore : public CSpectrumCore {
 public:
-    struct Edge { int tstate, level; };
-    struct TapeCall { int flag, address, length; };
-    struct Tone { int frequency, durationMs; };
+    struct Edge {
+        int tstate, level;
+    };
+    struct TapeCall {
+        int flag, address, length;
+    };
+    struct Tone {
+        int frequency, durationMs;
+    };
 
     std::vector<uint16_t> portsRead;
     std::vector<uint8_t> pagingWrites;
@@ -27,7 +33,10 @@ public:
     int tapeResult = -1;
     int endOfFrameCalls = 0;
 
-    uint8_t ReadPort(uint16_t port) override { portsRead.push_back(port); return portValue; }
+    uint8_t ReadPort(uint16_t port) override {
+        portsRead.push_back(port);
+        return portValue;
+    }
     void SetPaging(uint8_t value) override {
         pagingWrites.push_back(value);
         MapPage(3, ramBank[value & 7], ramBank[value & 7]);
@@ -42,7 +51,10 @@ public:
         return tapeResult;
     }
     void PlayTone(int frequency, int durationMs) override { tones.push_back({frequency, durationMs}); }
-    int EndOfFrame() override { ++endOfFrameCalls; return CSpectrumCore::EndOfFrame(); }
+    int EndOfFrame() override {
+        ++endOfFrameCalls;
+        return CSpectrumCore::EndOfFrame();
+    }
 
     // Bytes into memory through the pages' real areas (ROM included), bypassing the write pages.
     void Poke(uint32_t address, std::initializer_list<int> bytes) {
