@@ -62,6 +62,8 @@ private:
     ExactZ80(CSpectrumCore& core, ExactPages& pages) : c(core), pages_(pages), forms_(CycleForms()) {}
     // The instructions of the frame, each opcode with its own handler and dispatch.
     static void RunThreaded(CSpectrumCore& core, int32_t end);
+    // Handlers of their own for the unprefixed group only; the prefix groups through one switch.
+    static void RunThreadedMain(CSpectrumCore& core, int32_t end);
     // The boundary between runs of instructions: interrupts, HALT, and where the next run stops.
     // false at the end of the frame.
     KROVEL_Z80_INLINE bool Boundary(int32_t end);

@@ -89,21 +89,10 @@ void ExactZ80<Timing>::Out(uint32_t port, uint8_t v) {
 // its own.
 template <class Timing>
 void ExactZ80<Timing>::Run(CSpectrumCore& core, int32_t end) {
-    if constexpr (kCont) {
-        // One dispatch for all: the walk of the forms makes each instruction large, and 256
-        // handlers of their own would take minutes to build.
-        ExactPages pages;
-        ExactZ80 cpu(core, pages);
-        cpu.Load();
-        while (cpu.Boundary(end)) {
-            do {
-                cpu.template Execute<0>(cpu.NextOpcode());
-            } while (cpu.t < cpu.stop);
-        }
-        cpu.Store();
-    } else {
+    if constexpr (kCont)
+        RunThreadedMain(core, end);  // the walk of the forms makes each handler large
+    else
         RunThreaded(core, end);
-    }
 }
 
 #define KROVEL_ROW16(M, h)                                                                  \
@@ -205,6 +194,29 @@ void ExactZ80<Timing>::RunThreaded(CSpectrumCore& core, int32_t end) {
 #undef KROVEL_HANDLER_DD
 #undef KROVEL_HANDLER_FD
 #undef KROVEL_NEXT
+    }
+    cpu.Store();
+}
+
+// The prefix groups' handlers would take minutes to build with the walk of the forms in each, so
+// only the unprefixed group has its own.
+template <class Timing>
+void ExactZ80<Timing>::RunThreadedMain(CSpectrumCore& core, int32_t end) {
+#define KROVEL_LABEL_OP(h, l) &&op_##h##l,
+    static const void* const kMain[256] = {KROVEL_ALL256(KROVEL_LABEL_OP)};
+#undef KROVEL_LABEL_OP
+    ExactPages pages;
+    ExactZ80 cpu(core, pages);
+    cpu.Load();
+    while (cpu.Boundary(end)) {
+        goto* kMain[cpu.NextOpcode()];
+#define KROVEL_HANDLER_OP(h, l)                                   \
+    op_##h##l:                                                    \
+        cpu.template Execute<0, 0x##h##l>(0x##h##l);              \
+        if (cpu.t < cpu.stop) goto* kMain[cpu.NextOpcode()];      \
+        continue;
+        KROVEL_ALL256(KROVEL_HANDLER_OP)
+#undef KROVEL_HANDLER_OP
     }
     cpu.Store();
 }
