@@ -553,6 +553,14 @@ private:
     KROVEL_Z80_INLINE void AcceptInterrupt();
     KROVEL_Z80_INLINE void Halted(int32_t end);
     KROVEL_Z80_INLINE void BlockIoEnd(uint8_t op, uint8_t v, uint32_t k);
+    // A repeating copy or compare goes round again: PC back on its opcode, MEMPTR just after it,
+    // and bits 5 and 3 of the flags `nf` from PC's high byte.
+    KROVEL_Z80_INLINE uint8_t RepeatBlock(uint8_t nf) {
+        pc = (pc - 2) & 0xFFFF;
+        wz = (pc + 1) & 0xFFFF;
+        taken = true;
+        return uint8_t((nf & ~exact::kXY) | ((pc >> 8) & exact::kXY));
+    }
     KROVEL_Z80_INLINE void BlockIoRepeat(uint8_t v);
 };
 

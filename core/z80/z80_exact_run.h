@@ -512,10 +512,7 @@ void ExactZ80<Timing>::ExecuteED(uint8_t opcode) {
         const uint32_t n = uint32_t(v) + a;
         uint8_t nf = uint8_t((f & (kS | kZ | kC)) | (bc.w ? kP : 0) | (n & kX) | ((n << 4) & kY));
         if ((op & 0x10) && bc.w != 0) {
-            pc = (pc - 2) & 0xFFFF;
-            wz = (pc + 1) & 0xFFFF;
-            nf = uint8_t((nf & ~kXY) | ((pc >> 8) & kXY));
-            taken = true;
+            nf = RepeatBlock(nf);
         }
         SetFlags(nf);
         break;
@@ -532,10 +529,7 @@ void ExactZ80<Timing>::ExecuteED(uint8_t opcode) {
         uint8_t nf = uint8_t((f & kC) | kN | (kSZ53[res & 0xFF] & (kS | kZ)) | h | (bc.w ? kP : 0) |
                              (n & kX) | ((n << 4) & kY));
         if ((op & 0x10) && bc.w != 0 && (res & 0xFF) != 0) {
-            pc = (pc - 2) & 0xFFFF;
-            wz = (pc + 1) & 0xFFFF;
-            nf = uint8_t((nf & ~kXY) | ((pc >> 8) & kXY));
-            taken = true;
+            nf = RepeatBlock(nf);
         }
         SetFlags(nf);
         break;
