@@ -15,27 +15,10 @@
 
 using namespace krovel::apptest;
 using namespace krovel::desktoptest;
-using krovel::testbench::CaptureClientArea;
 
 namespace {
 
 constexpr uint32_t kBlue = 0x000080;
-
-struct Probe {
-    int x, y;
-    uint32_t colour;
-};
-
-void ExpectPixels(HWND window, std::initializer_list<Probe> probes)
-{
-    const auto shot = CaptureClientArea(window);
-    ASSERT_FALSE(shot.Empty());
-    for (const Probe& p : probes) {
-        ASSERT_LT(p.x, shot.width);
-        ASSERT_LT(p.y, shot.height);
-        EXPECT_EQ(shot.At(p.x, p.y), p.colour) << "at " << p.x << "," << p.y;
-    }
-}
 
 // 1000 x 650 gives factor 2: the 704 x 592 frame at (148, 29), so that pixel (x, y) of the
 // 352 x 296 bordered picture covers (148 + 2x, 29 + 2y) and the next screen pixel across and down.

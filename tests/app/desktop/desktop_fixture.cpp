@@ -1,6 +1,8 @@
 // The desktop tests' helpers.
 #include "tests/app/desktop/desktop_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -11,6 +13,7 @@
 #include "app/single_instance.h"
 #include "app/this_application_ui.h"
 #include "tests/platform/support/message_pump.h"
+#include "tests/platform/support/screenshot.h"
 #include "tests/platform/support/window_search.h"
 
 namespace krovel::desktoptest {
@@ -108,6 +111,17 @@ std::wstring WindowText(HWND window)
     wchar_t text[512] = L"";
     GetWindowTextW(window, text, 512);
     return text;
+}
+
+void ExpectPixels(HWND window, std::initializer_list<Probe> probes)
+{
+    const auto shot = testbench::CaptureClientArea(window);
+    ASSERT_FALSE(shot.Empty());
+    for (const Probe& p : probes) {
+        ASSERT_LT(p.x, shot.width);
+        ASSERT_LT(p.y, shot.height);
+        EXPECT_EQ(shot.At(p.x, p.y), p.colour) << "at " << p.x << "," << p.y;
+    }
 }
 
 }  // namespace krovel::desktoptest

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "tests/app/app_test_support.h"
@@ -39,5 +40,13 @@ HWND DisplayOf(apptest::InProcessEmulator& emulator);
 // The top-level window of process pid carrying the emulator frame's mark, waiting up to timeoutMs.
 HWND WaitForMarkedFrame(DWORD pid, DWORD timeoutMs);
 std::wstring WindowText(HWND window);
+
+// A pixel of a window's client area and the colour (0xRRGGBB) it should have.
+struct Probe {
+    int x, y;
+    uint32_t colour;
+};
+// Captures the client area of `window` and checks every probe against it.
+void ExpectPixels(HWND window, std::initializer_list<Probe> probes);
 
 }  // namespace krovel::desktoptest

@@ -18,25 +18,8 @@
 
 using namespace krovel::apptest;
 using namespace krovel::desktoptest;
-using krovel::testbench::CaptureClientArea;
 
 namespace {
-
-struct Probe {
-    int x, y;
-    uint32_t colour;
-};
-
-void ExpectPixels(HWND window, std::initializer_list<Probe> probes)
-{
-    const auto shot = CaptureClientArea(window);
-    ASSERT_FALSE(shot.Empty());
-    for (const Probe& p : probes) {
-        ASSERT_LT(p.x, shot.width);
-        ASSERT_LT(p.y, shot.height);
-        EXPECT_EQ(shot.At(p.x, p.y), p.colour) << "at " << p.x << "," << p.y;
-    }
-}
 
 }  // namespace
 
