@@ -54,18 +54,22 @@ void ExpectBorderedPicture(HWND display)
                           });
 }
 
+// A clean registry with "Exact timing" on, stored by a first run (storing needs a running
+// application), so that the next run starts with the exact machine.
+void StoreExactTimingOn()
+{
+    ClearEmulatorRegistry();
+    InProcessEmulator first(L"");
+    ASSERT_TRUE(first.started);
+    krovel::app::WriteExactTimingSetting(true);
+    first.Close();
+}
+
 }  // namespace
 
 TEST(desktop_exact_picture, shows_the_beam_timed_border_then_follows_the_exact_timing_setting)
 {
-    ClearEmulatorRegistry();
-    {
-        // The setting is stored by a first run; the second starts with the exact machine.
-        InProcessEmulator first(L"");
-        ASSERT_TRUE(first.started);
-        krovel::app::WriteExactTimingSetting(true);
-        first.Close();
-    }
+    StoreExactTimingOn();
     InProcessEmulator emulator(L"\"" + BorderSplitSnapshot(L"border-split.sna") + L"\"");
     ASSERT_TRUE(emulator.started);
     ASSERT_TRUE(SizeScreenWindow(emulator, 1000, 650));
@@ -109,13 +113,7 @@ TEST(desktop_exact_picture, shows_the_beam_timed_border_then_follows_the_exact_t
 
 TEST(desktop_exact_picture, with_both_stretch_settings_each_picture_pixel_is_doubled)
 {
-    ClearEmulatorRegistry();
-    {
-        InProcessEmulator first(L"");
-        ASSERT_TRUE(first.started);
-        krovel::app::WriteExactTimingSetting(true);
-        first.Close();
-    }
+    StoreExactTimingOn();
     InProcessEmulator emulator(L"\"" + BorderSplitSnapshot(L"border-split.sna") + L"\"");
     ASSERT_TRUE(emulator.started);
     ASSERT_TRUE(SizeScreenWindow(emulator, 1000, 650));
